@@ -1,0 +1,36 @@
+#pragma once
+#include <array>
+
+#include "editor/general_settings.h"
+#include "editor/service_settings.h"
+#include "editor/setting.h"
+#include "editor/wired_input_settings.h"
+
+namespace karvelon {
+
+// The editor's settings: the configuration model itself. Every page's settings, each under
+// its control name in `registry`, plus the editor state the rules share.
+class EditorModel {
+public:
+    EditorModel();
+    EditorModel(const EditorModel&) = delete;
+    EditorModel& operator=(const EditorModel&) = delete;
+
+    SettingRegistry registry;  // declared first: the settings below register themselves
+
+    std::array<WiredInputSettings, 8> wired;
+    GeneralSettings general;
+    ServiceSettings service;
+    OutputControlSettings outputControl;
+
+    WiredInputSettings& wiredInput(int n) { return wired[static_cast<std::size_t>(n - 1)]; }
+
+    // 1 while one of the two large photo sizes is chosen: video is then unavailable.
+    int HighPhotoResolution = 0;
+    // 0 while a configuration is being loaded into the pages: the output-use check is quiet.
+    int ConfigLoaded = 1;
+    // True while a read or file load delivers fields (rules that would ask the user stay quiet).
+    bool decoding = false;
+};
+
+}  // namespace karvelon
