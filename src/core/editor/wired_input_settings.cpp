@@ -68,6 +68,7 @@ WiredInputSettings::WiredInputSettings(SettingRegistry& r, int n)
       sdVideoSeconds(r, "SD_Videokadr_in" + num(n), 5, 600, 5),
       sdVideoLabel(r, "Label_Videokadr_in" + num(n)),
       analogGroup(r, "GroupBox_Analog_in" + num(n)),
+      analogLevel(r, "RG_Analog_level_in" + num(n), {"Высокий", "Низкий", "Ограниченный"}, 0),
       smokeRequery(r, "CB_requery_in" + num(n)),
       outputs{WiredOutputSettings(r, n, 1), WiredOutputSettings(r, n, 2), WiredOutputSettings(r, n, 3),
               WiredOutputSettings(r, n, 4), WiredOutputSettings(r, n, 5), WiredOutputSettings(r, n, 6),

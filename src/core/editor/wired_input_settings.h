@@ -46,6 +46,7 @@ struct WiredInputSettings {
     NumberSetting sdVideoSeconds;   // SD_Videokadr_in1, 5..600
     TextSetting sdVideoLabel;       // the "%dм %dс" label beside the video time
     GroupSetting analogGroup;       // inputs 1..6: shown for the analogue sensor type
+    ChoiceSetting analogLevel;      // its level control: "Высокий", "Низкий", "Ограниченный"
     CheckSetting smokeRequery;      // inputs 7, 8: CB_requery_in7 "Перезапрос дымового датчика"
     std::array<WiredOutputSettings, kOutputCount> outputs;
 };
