@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_FALSE(in.outputs[7].powerAll.value());
                        EXPECT_EQ(in.outputs[7].time.value(), 45);
                    }},
-        DecodeCase{"outputErased", 511,  "FF",
+        DecodeCase{"outputErased", 511, "FF",
                    [](WiredInputSettings& in) {
                        in.outputs[0].use.set(true);
                        in.outputs[0].powerAll.set(true);

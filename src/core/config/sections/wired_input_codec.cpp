@@ -29,12 +29,22 @@ struct RecordField {
 };
 
 constexpr RecordField kEmissionOrder[] = {
-    {Field::Instant, 0, 0x22},     {Field::Type, 0, 0x00},      {Field::SmsText, 0, 0x01},
-    {Field::ArmDelay, 0, 0x15},    {Field::DisarmDelay, 0, 0x21}, {Field::AutoStart, 0, 0x16},
-    {Field::Notifications, 0, 0x17}, {Field::Frames, 0, 0x18},   {Field::Output, 1, 0x19},
-    {Field::Output, 2, 0x1A},      {Field::Output, 3, 0x1B},    {Field::Output, 4, 0x1C},
-    {Field::Output, 5, 0x1D},      {Field::Output, 6, 0x1E},    {Field::Output, 7, 0x1F},
-    {Field::Output, 8, 0x20},
+    {Field::Instant, 0, 0x22},
+    {Field::Type, 0, 0x00},
+    {Field::SmsText, 0, 0x01},
+    {Field::ArmDelay, 0, 0x15},
+    {Field::DisarmDelay, 0, 0x21},
+    {Field::AutoStart, 0, 0x16},
+    {Field::Notifications, 0, 0x17},
+    {Field::Frames, 0, 0x18},
+    {Field::Output, 1, 0x19},
+    {Field::Output, 2, 0x1A},
+    {Field::Output, 3, 0x1B},
+    {Field::Output, 4, 0x1C},
+    {Field::Output, 5, 0x1D},
+    {Field::Output, 6, 0x1E},
+    {Field::Output, 7, 0x1F},  // siren
+    {Field::Output, 8, 0x20},  // relay
 };
 
 // Offsets 0x28..0x2B of inputs 1..6 are kept for the analogue sensor's settings; no encoder
