@@ -45,6 +45,9 @@ public:
 
     // An encoder that refuses ends the dialogue: the session goes back to idle.
     void fail() { sessionMode_ = mode::Idle; }
+    // Some refusals leave the session in another mode (the service check's preset branch
+    // drops to 0).
+    void setSessionMode(ExchangeMode m) { sessionMode_ = m; }
 
 private:
     void appendLine(int id, std::uint16_t address, BytesView value, bool multiByte, bool withReadLine);

@@ -55,6 +55,12 @@ void TextSetting::set(std::string v) {
     changed();
 }
 
+void TextSetting::setMasked(bool on) {
+    if (masked_ == on) return;
+    masked_ = on;
+    changed();
+}
+
 void ChoiceSetting::set(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || index == index_) return;
     index_ = index;

@@ -99,10 +99,14 @@ public:
     const std::string& value() const { return value_; }
     void set(std::string v);
     int maxLength() const { return maxLength_; }
+    // Shown as "*" characters (a password), not in clear.
+    bool masked() const { return masked_; }
+    void setMasked(bool on);
 
 private:
     int maxLength_;
     std::string value_;
+    bool masked_ = false;
 };
 
 // A list or a radio group: the index of the chosen item, -1 when none is chosen.
