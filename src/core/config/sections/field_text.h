@@ -1,0 +1,29 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "runtime/bytes.h"
+
+namespace karvelon {
+
+// Texts as the image holds them: Windows-1251 characters, then one 0x00 when shorter than
+// the field.
+
+// The editor's text (UTF-8) as the bytes of a field `width` bytes wide: never wider than the
+// field, so a long text from a loaded file cannot spill into the next field, and followed by
+// a 0x00 terminator when there is room for it.
+Bytes textFieldBytes(std::string_view utf8, std::size_t width);
+
+// The editor's text (UTF-8) as Windows-1251, cut to at most `width` bytes, no terminator.
+Bytes textBytes(std::string_view utf8, std::size_t width);
+
+// True for a field that was never written: every byte erased.
+bool isErasedField(BytesView value);
+
+// A text as a read or a file delivers it, in UTF-8. A field that was never written (all
+// 0xFF) is the empty text, not a row of the letter 0xFF stands for; the text ends at its
+// first 0x00, since a file delivers the terminator and whatever followed it.
+std::string textFromField(BytesView value);
+
+}  // namespace karvelon
