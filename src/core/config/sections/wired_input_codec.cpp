@@ -1,10 +1,9 @@
 #include "config/sections/wired_input_codec.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
-#include "config/cp1251.h"
+#include "config/sections/field_text.h"
 #include "runtime/diagnostic_log.h"
 
 namespace karvelon {
@@ -75,26 +74,6 @@ std::string trimBlanks(const std::string& s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The SMS text as the record holds it: never wider than its 20 bytes, and followed by one
-// 0x00 when shorter, so the device knows where it ends.
-Bytes smsTextField(const std::string& utf8) {
-    Bytes text = toCp1251(utf8);
-    text = text.substr(0, std::min(text.find('\0'), kSmsTextWidth));
-    if (text.size() < kSmsTextWidth) text += '\0';
-    return text;
-}
-
-// A text as a read or a file delivers it. A field that was never written (all 0xFF) is an
-// empty text, not a row of the letter that 0xFF stands for; a file delivers the terminator
-// and whatever followed it, which are no part of the text.
-std::string textFromField(BytesView value) {
-    if (!value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
-            return static_cast<std::uint8_t>(c) == kErasedByte;
-        }))
-        return {};
-    return fromCp1251(value.substr(0, value.find('\0')));
-}
-
 std::uint8_t lowByte(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
 // The record's bytes as the editor's page of input n gives them.
@@ -125,7 +104,7 @@ InputBytes inputBytes(const WiredInputSettings& in) {
     InputBytes b;
     // An unselected type (-1) keeps its low 8 bits, 0xFF, as the device has always seen it.
     b.type = in.activate.value() ? lowByte(in.type.index()) : kErasedByte;
-    b.smsText = smsTextField(in.smsText.value());
+    b.smsText = textFieldBytes(in.smsText.value(), kSmsTextWidth);
     b.armDelay = lowByte(in.armDelay.value());
     b.disarmDelay = lowByte(in.disarmDelay.value());
     b.autoStart = autoStartByte(in);
