@@ -273,8 +273,9 @@ TEST_F(WiredInputRulesTest, analogueTypeShowsItsGroupWithTheLevelReset) {
     EXPECT_FALSE(in.analogGroup.visible());
 }
 
-TEST_F(WiredInputRulesTest, nightModeBoxFollowsActivationOnceTheKeysPageHasIt) {
-    CheckSetting night(model.registry, "TM15_p_zone_4", true);
+TEST_F(WiredInputRulesTest, nightModeBoxFollowsActivation) {
+    CheckSetting& night = model.tmKeys.wiredZone(4);
+    night.set(true);
     click(input(4).activate, false);
     EXPECT_FALSE(night.value());
     EXPECT_FALSE(night.enabled());

@@ -8,6 +8,10 @@ EditorModel::EditorModel()
             WiredInputSettings(registry, 7), WiredInputSettings(registry, 8)},
       general(registry),
       service(registry),
-      outputControl(registry) {}
+      outputControl(registry),
+      thermo{ThermoSensorSettings(registry, 1), ThermoSensorSettings(registry, 2), ThermoSensorSettings(registry, 3),
+             ThermoSensorSettings(registry, 4), ThermoSensorSettings(registry, 5), ThermoSensorSettings(registry, 6)},
+      tmKeys(registry),
+      wireless(registry) {}
 
 }  // namespace karvelon

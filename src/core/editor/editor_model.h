@@ -4,7 +4,10 @@
 #include "editor/general_settings.h"
 #include "editor/service_settings.h"
 #include "editor/setting.h"
+#include "editor/thermo_settings.h"
+#include "editor/tm_key_settings.h"
 #include "editor/wired_input_settings.h"
+#include "editor/wireless_settings.h"
 
 namespace karvelon {
 
@@ -22,8 +25,12 @@ public:
     GeneralSettings general;
     ServiceSettings service;
     OutputControlSettings outputControl;
+    std::array<ThermoSensorSettings, 6> thermo;
+    TmKeysSettings tmKeys;
+    WirelessSettings wireless;
 
     WiredInputSettings& wiredInput(int n) { return wired[static_cast<std::size_t>(n - 1)]; }
+    ThermoSensorSettings& thermoSensor(int k) { return thermo[static_cast<std::size_t>(k - 1)]; }
 
     // 1 while one of the two large photo sizes is chosen: video is then unavailable.
     int HighPhotoResolution = 0;

@@ -208,7 +208,7 @@ void WiredInputRules::videoLabelRule(WiredInputSettings& in) {
 }
 
 CheckSetting* WiredInputRules::nightModeBox(EditorModel& m, int input) {
-    return m.registry.findAs<CheckSetting>("TM15_p_zone_" + std::to_string(input));
+    return &m.tmKeys.wiredZone(input);
 }
 
 void WiredInputRules::control_all_output(EditorModel& m, Ui& ui, int output, const std::string& callerName) {
