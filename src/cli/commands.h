@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "config/configuration.h"
+
+namespace CLI { class App; }
+
+namespace karvelon::cli {
+
+// What a shell sees of the outcome.
+enum ExitCode : int {
+    kDone = 0,
+    kExchangeFailed = 1,  // a device exchange failed
+    kUsage = 2,           // the command line itself is wrong
+    kRefused = 3,         // invalid input, a validation that refused, or an output that could not be written
+};
+
+// Options every command shares.
+struct CommonOptions {
+    bool force = false;
+};
+
+// Each command adds itself to the parser and runs when chosen; `exitCode` holds its result.
+void addImageCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+void addDecodeCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+
+// A fixed pause of a dialogue, in real time.
+Configuration::Pause realPause();
+
+}  // namespace karvelon::cli
