@@ -150,14 +150,13 @@ Bytes SimulatedPort::ReadAvailable(std::size_t count) {
     // A blocking read: virtual time moves on, as a real read keeps the caller waiting, and
     // no event runs meanwhile. The device on the other end goes on regardless.
     const Nanos start = nowNs();
-    const std::uint64_t totalMs =
-        std::uint64_t{t.readConstant} + std::uint64_t{t.readMultiplier} * count;
+    const std::uint64_t totalMs = t.readTotal(count);
     // Beyond a few centuries of virtual time there is nothing left to tell apart.
     constexpr std::uint64_t kLongestMs = std::uint64_t{1} << 42;
     const Nanos totalDeadline =
         totalMs == 0 ? kNever
                      : start + static_cast<Nanos>(std::min(totalMs, kLongestMs)) * kNanosPerMilli;
-    const bool intervalUsed = t.readInterval != 0 && t.readInterval != PortTimeouts::kMaxTimeout;
+    const bool intervalUsed = t.readIntervalUsed();
     const Nanos interval = Nanos{t.readInterval} * kNanosPerMilli;
     Nanos lastByte = -1;
 

@@ -31,6 +31,13 @@ struct PortTimeouts {
     bool readReturnsAtOnce() const {
         return readInterval == kMaxTimeout && readMultiplier == 0 && readConstant == 0;
     }
+    // A finite read ends once no byte has come for readInterval ms after the first; 0 and
+    // kMaxTimeout leave the interval unused.
+    bool readIntervalUsed() const { return readInterval != 0 && readInterval != kMaxTimeout; }
+    // The longest a finite read of `count` bytes may take, in ms; 0 means no total limit.
+    std::uint64_t readTotal(std::size_t count) const {
+        return std::uint64_t{readConstant} + std::uint64_t{readMultiplier} * count;
+    }
 };
 
 // Line settings fixed when a port object is made.
