@@ -48,12 +48,15 @@ WirelessPageSettings::WirelessPageSettings(SettingRegistry& r)
       photoFrames(r, "Alarm_FOTOKADR_BP0", 1, 5, 1),
       videoLength(r, "Alarm_VideoKadr_BP0", 5, 600, 5),
       videoLabel(r, "Videokadr_Decode_bpd"),
-      outputs(buildArray<8>([&](int n) { return WirelessOutputSettings(r, n); }, 1)) {
+      outputs(buildArray<8>([&](int n) { return WirelessOutputSettings(r, n); }, 1)),
+      sensorCells(buildArray<kSensorTableRows>(
+          [&](int row) { return TextSetting(r, "BP_RadioPylt_" + std::to_string(row)); }, 1)) {
     makeExclusive({&photo, &video});
 }
 
 ZoneSettings::ZoneSettings(SettingRegistry& r, int k)
     : number(k),
+      row(r, "Panel_Zone_" + std::to_string(k)),
       power(r, "Zone_Power_" + std::to_string(k)),
       name(r, "Text_Zone_" + std::to_string(k)),
       typeSms(r, "BD_type_msg_SMS" + std::to_string(k), true),

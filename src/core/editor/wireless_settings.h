@@ -81,12 +81,16 @@ struct WirelessPageSettings {
     NumberSetting videoLength;         // Alarm_VideoKadr_BP0, 5..600
     TextSetting videoLabel;            // Videokadr_Decode_bpd "%dм %dс"
     std::array<WirelessOutputSettings, 8> outputs;
+    // Rows 1..5, column 1 of the sensor table BP_RadioPylt: the codes of slots 1..5 as the
+    // person sees and types them (BP_RadioPylt_1 .. BP_RadioPylt_5).
+    std::array<TextSetting, kSensorTableRows> sensorCells;
 };
 
 // One zone row of page 3 (zone k stands for wireless input k + 1).
 struct ZoneSettings {
     ZoneSettings(SettingRegistry& r, int k);
     int number;
+    GroupSetting row;         // Panel_Zone_0: highlighted while the zone is in use
     CheckSetting power;       // Zone_Power_0
     TextSetting name;         // Text_Zone_0
     CheckSetting typeSms;     // BD_type_msg_SMS0 } one of
