@@ -23,12 +23,6 @@ VirtualController::VirtualController(DeviceIdentity identity) : identity_(std::m
     memory_.fill(0xFF);
 }
 
-const std::vector<VirtualController::Command>& VirtualController::commands() {
-    static const std::vector<Command> table = {
-        {"@INIT", &VirtualController::answerInit},
-    };
-    return table;
-}
 
 std::vector<Emission> VirtualController::receive(BytesView fromHost) {
     received_.append(fromHost);
@@ -36,61 +30,63 @@ std::vector<Emission> VirtualController::receive(BytesView fromHost) {
     pending_.append(fromHost);
     std::vector<Emission> out;
     while (!pending_.empty()) {
-        const Match m = takeCommand(out);
-        if (m == Match::Partial) break;
+        const Taken::Match m = takeCommand(out);
+        if (m == Taken::Match::Partial) break;
         // A byte no command starts with is noise (a stray line end, a garbled byte): the
         // device skips it and looks again from the next one.
-        if (m == Match::None) pending_.erase(0, 1);
+        if (m == Taken::Match::None) pending_.erase(0, 1);
     }
     return out;
 }
 
-VirtualController::Match VirtualController::takeCommand(std::vector<Emission>& out) {
+Taken::Match VirtualController::takeCommand(std::vector<Emission>& out) {
     bool partial = false;
-    for (const Command& c : commands()) {
-        if (pending_.starts_with(c.word)) {
-            pending_.erase(0, c.word.size());
-            std::vector<Emission> answer = (this->*c.handler)();
-            out.insert(out.end(), std::make_move_iterator(answer.begin()),
-                       std::make_move_iterator(answer.end()));
-            return Match::Complete;
-        }
-        if (c.word.starts_with(pending_)) partial = true;
-    }
-    return partial ? Match::Partial : Match::None;
+    auto use = [&](Taken t) {
+        if (t.match == Taken::Match::Partial) partial = true;
+        if (t.match != Taken::Match::Complete) return false;
+        pending_.erase(0, t.consumed);
+        out.insert(out.end(), std::make_move_iterator(t.answer.begin()), std::make_move_iterator(t.answer.end()));
+        return true;
+    };
+    if (use(takeWord(pending_, "@INIT", [this] { return answerInit(); }))) return Taken::Match::Complete;
+    for (auto& f : features_)
+        if (use(f->take(*this, pending_))) return Taken::Match::Complete;
+    return partial ? Taken::Match::Partial : Taken::Match::None;
 }
 
-Bytes VirtualController::line(BytesView text) {
-    Bytes framed = "\n\r";
-    framed.append(text);
-    framed.append("\r\n");
-    return framed;
+std::vector<Emission> VirtualController::lineChanged() {
+    std::vector<Emission> out;
+    for (auto& f : features_) {
+        Emissions e = f->lineChanged(*this);
+        out.insert(out.end(), std::make_move_iterator(e.begin()), std::make_move_iterator(e.end()));
+    }
+    return out;
 }
 
 std::vector<Emission> VirtualController::answerInit() {
     const Millis d = identity_.responseDelay;
     std::vector<Emission> out;
-    out.push_back({d, line(identity_.banner)});
-    for (const Bytes& info : identity_.infoLines) out.push_back({d, line(info)});
+    out.push_back({d, deviceLine(identity_.banner)});
+    for (const Bytes& info : identity_.infoLines) out.push_back({d, deviceLine(info)});
     // The closing "OK" carries an extra line feed, so under the usual framing the host sees
     // the packet "\nOK", which ends the information lines.
-    out.push_back({d, line("\nOK")});
+    out.push_back({d, deviceLine("\nOK")});
     return out;
 }
 
 std::vector<Emission> VirtualController::setDtr(bool on) {
     dtr_ = on;
-    return {};
+    return lineChanged();
 }
 
 std::vector<Emission> VirtualController::setRts(bool on) {
     rts_ = on;
-    return {};
+    return lineChanged();
 }
 
 std::vector<Emission> VirtualController::setBreak(bool on) {
     break_ = on;
-    return {};
+    return lineChanged();
 }
 
 void VirtualController::setFault(Fault fault, bool on) {

@@ -6,16 +6,10 @@
 
 #include "runtime/bytes.h"
 #include "runtime/clock.h"
+#include "sim/device_feature.h"
+#include <memory>
 
 namespace karvelon::sim {
-
-// What the device sends back: each piece leaves the device `delay` ms after the bytes that
-// caused it were taken in. Pieces go out in the order they were produced; one never
-// overtakes another on the line.
-struct Emission {
-    Millis delay = 0;
-    Bytes bytes;
-};
 
 // Ways the virtual controller can misbehave on purpose, so the host's timeouts, retries and
 // refusals can be exercised.
@@ -70,6 +64,24 @@ public:
     void setFault(Fault fault, bool on = true);
     bool hasFault(Fault fault) const { return faults_.count(fault) != 0; }
 
+    // Adds a part of the device's behaviour; features are asked in the order they were added.
+    template <class F, class... Args>
+    F& addFeature(Args&&... args) {
+        auto f = std::make_unique<F>(std::forward<Args>(args)...);
+        F& ref = *f;
+        features_.push_back(std::move(f));
+        return ref;
+    }
+    // The feature of type F, or nullptr.
+    template <class F>
+    F* feature() {
+        for (auto& f : features_)
+            if (auto* typed = dynamic_cast<F*>(f.get())) return typed;
+        return nullptr;
+    }
+    // The line speed changes with the loader.
+    void setBaud(int baud) { baud_ = baud; }
+
     // Every byte the host sent, in order, whether or not it made sense to the device.
     const Bytes& received() const { return received_; }
 
@@ -80,21 +92,10 @@ private:
     // A command is complete as soon as its word is in: "@INIT" carries no line end, and
     // the CR or LF that follows other words is line noise to the device. Commands that take
     // an argument (clock settings, memory blocks) will say here how their argument ends.
-    using Handler = std::vector<Emission> (VirtualController::*)();
-    struct Command {
-        BytesView word;
-        Handler handler;
-    };
-    static const std::vector<Command>& commands();
-
-    enum class Match { Complete, Partial, None };
     // Runs the command at the front of the input and removes it, or tells why it cannot.
-    Match takeCommand(std::vector<Emission>& out);
-
+    Taken::Match takeCommand(std::vector<Emission>& out);
     std::vector<Emission> answerInit();
-
-    // A text line framed the way the device frames its lines (LF CR, text, CR LF).
-    static Bytes line(BytesView text);
+    std::vector<Emission> lineChanged();
 
     DeviceIdentity identity_;
     Bytes pending_;
@@ -105,6 +106,7 @@ private:
     bool rts_ = false;
     bool break_ = false;
     std::array<std::uint8_t, kConfigSize> memory_{};
+    std::vector<std::unique_ptr<DeviceFeature>> features_;
 };
 
 }  // namespace karvelon::sim
