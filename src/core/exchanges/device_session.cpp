@@ -23,6 +23,25 @@ void DeviceSession::setDelimiters(BytesView start, BytesView stop) {
     ComDataPacket1.SetStopString(stop);
 }
 
+bool DeviceSession::openForExchange() {
+    if (ConnectedPortName.empty()) {
+        ui.ShowMessage_MY("Нет соединения с устройством. Проверьте подключение", 1);
+        return false;
+    }
+    ComPort1.SetPort(ConnectedPortName);
+    try {
+        ComPort1.OpenPort();
+    } catch (const PortError&) {
+        ui.ShowMessage_MY("Ошибка соединения с устройством. Проверьте подключение", 1);
+        return false;
+    }
+    if (!ComPort1.Connected()) {
+        ui.ShowMessage_MY("Ошибка соединения с портом. Проверьте подключение", 1);
+        return false;
+    }
+    return true;
+}
+
 void DeviceSession::feedFramer(bool on) {
     feedFramer_ = on;
     // While a dialogue owns the bytes no handler takes them, so they wait in the port's

@@ -64,6 +64,10 @@ public:
     // and repaints get their turn.
     void breathe() { clock.processEvents(); }
 
+    // The exchange preamble every exchange button runs first: opens the port of the
+    // identified controller, or says why it cannot and answers false.
+    bool openForExchange();
+
     // Received bytes go to the framer, except while a dialogue reads the port itself.
     void feedFramer(bool on);
 
