@@ -1,6 +1,7 @@
 #include "sim/virtual_controller.h"
 
 #include "config/cp1251.h"
+#include "sim/gsm_module.h"
 
 namespace karvelon::sim {
 
@@ -21,6 +22,7 @@ DeviceIdentity DeviceIdentity::WithBanner(BytesView banner) {
 
 VirtualController::VirtualController(DeviceIdentity identity) : identity_(std::move(identity)) {
     memory_.fill(0xFF);
+    addFeature<GsmModule>();
 }
 
 
@@ -65,6 +67,7 @@ std::vector<Emission> VirtualController::lineChanged() {
 
 std::vector<Emission> VirtualController::answerInit() {
     const Millis d = identity_.responseDelay;
+    if (!identity_.foreignAnswer.empty()) return {{d, identity_.foreignAnswer}};
     std::vector<Emission> out;
     out.push_back({d, deviceLine(identity_.banner)});
     for (const Bytes& info : identity_.infoLines) out.push_back({d, deviceLine(info)});

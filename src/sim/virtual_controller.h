@@ -26,6 +26,9 @@ struct DeviceIdentity {
     std::vector<Bytes> infoLines;
     // How long the device takes to start answering a command.
     Millis responseDelay = 5;
+    // A device that talks a format of its own answers "@INIT" with these bytes as they
+    // stand, unframed, in place of the banner and information lines; empty for ours.
+    Bytes foreignAnswer;
 
     // The controller this configurator is made for, with an M95 module.
     static DeviceIdentity Karvelo8x8();
