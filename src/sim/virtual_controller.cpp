@@ -1,7 +1,9 @@
 #include "sim/virtual_controller.h"
 
 #include "config/cp1251.h"
+#include "sim/config_memory.h"
 #include "sim/gsm_module.h"
+#include "sim/module_clock.h"
 
 namespace karvelon::sim {
 
@@ -23,6 +25,8 @@ DeviceIdentity DeviceIdentity::WithBanner(BytesView banner) {
 VirtualController::VirtualController(DeviceIdentity identity) : identity_(std::move(identity)) {
     memory_.fill(0xFF);
     addFeature<GsmModule>();
+    addFeature<ModuleClock>();
+    addFeature<ConfigMemory>();
 }
 
 
