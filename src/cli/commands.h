@@ -19,11 +19,20 @@ enum ExitCode : int {
 // Options every command shares.
 struct CommonOptions {
     bool force = false;
+    // Where the device commands find the controller: a port name or device path (--port), the
+    // virtual controller (--demo), or, with neither, every port of the system.
+    std::string port;
+    bool demo = false;
 };
+
+// --port and --demo, for every device command.
+void addDeviceOptions(CLI::App& app, CommonOptions& common);
 
 // Each command adds itself to the parser and runs when chosen; `exitCode` holds its result.
 void addImageCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addDecodeCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+void addPortsCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+void addIdentifyCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 
 // A fixed pause of a dialogue, in real time.
 Configuration::Pause realPause();

@@ -21,9 +21,12 @@ int main(int argc, char** argv) {
     CommonOptions common;
     app.add_flag("--force", common.force,
                  "answer every question so that the operation goes on (without it, so that it stops)");
+    addDeviceOptions(app, common);
     int exitCode = kDone;
     addImageCommand(app, common, exitCode);
     addDecodeCommand(app, common, exitCode);
+    addPortsCommand(app, common, exitCode);
+    addIdentifyCommand(app, common, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
