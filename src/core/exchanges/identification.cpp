@@ -4,6 +4,7 @@
 
 #include "config/cp1251.h"
 #include "exchanges/banner_table.h"
+#include "exchanges/clock_exchange.h"
 #include "exchanges/framer_reset.h"
 #include "exchanges/operator_rules.h"
 
@@ -21,7 +22,7 @@ std::string withoutLineEnds(BytesView packet) {
     return clean;
 }
 
-bool startsWith(BytesView text, BytesView prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(BytesView text, BytesView prefix) { return text.starts_with(prefix); }
 
 }  // namespace
 
@@ -108,19 +109,9 @@ void Identification::askOperator() {
 }
 
 bool Identification::takeClockAnswer(const std::string& clean) {
-    if (clean.size() < 5 || !startsWith(clean, "+CCLK")) return false;
     GeneralSettings& g = s_.config.model().general;
-    // The device's clock is what the fields show from now on, not the computer's.
-    g.syncWithPc.set(false);
-    const std::size_t comma = clean.find(',');
-    if (comma != std::string::npos) {
-        const std::size_t c = comma + 1;  // counted from 1
-        if (c + 9 < clean.size()) g.time.set(clean.substr(comma + 1, 8));
-        if (c >= 9) {
-            const std::string ymd = clean.substr(comma - 8, 8);  // yy/MM/dd
-            g.date.set(ymd.substr(6, 2) + "." + ymd.substr(3, 2) + ".20" + ymd.substr(0, 2));
-        }
-    }
+    if (!applyClockReply(g, clean)) return false;
+    // Until the module names itself, the field shows the module's clock.
     s_.info.ModuleModel = g.date.value() + " " + g.time.value();
     s_.info.ModuleInfo = "01.01";
     return true;
