@@ -1,7 +1,5 @@
 #include "exchanges/identification.h"
 
-#include <algorithm>
-
 #include "config/cp1251.h"
 #include "exchanges/banner_table.h"
 #include "exchanges/clock_exchange.h"
@@ -21,8 +19,6 @@ std::string withoutLineEnds(BytesView packet) {
         if (c != '\r' && c != '\n') clean += c;
     return clean;
 }
-
-bool startsWith(BytesView text, BytesView prefix) { return text.starts_with(prefix); }
 
 }  // namespace
 
@@ -161,7 +157,7 @@ void Identification::operatorAnswer(const Bytes& packet) {
     s_.setDelimiters("\n\r", "\r\n");
     s_.timers.Timer3.stop();
     s_.timers.Timer4.stop();
-    if (packet.size() >= 6 && (startsWith(packet, "+QSPN") || startsWith(packet, "+COPS"))) {
+    if (packet.size() >= 6 && (packet.starts_with("+QSPN") || packet.starts_with("+COPS"))) {
         if (packet == "+COPS: 0\r" || packet == "+QSPN: 0\r") {
             selectOperator(kOperatorOther);
             s_.ui.inform("Ошибка определение оператора связи. Проверьте SIM-карту.");
