@@ -9,7 +9,7 @@ namespace karvelon::sim {
 
 namespace {
 
-constexpr std::size_t kReadCommandSize = 3;                // "R", n, CR
+constexpr std::size_t kReadCommandSize = 2;                // "R", n (a CR after it is line noise)
 constexpr std::size_t kWriteCommandSize = kBlockSize + 3;  // "W", n, data, checksum
 
 }  // namespace
@@ -66,7 +66,6 @@ Taken ConfigMemory::take(VirtualController& device, BytesView pending) {
 Taken ConfigMemory::takeRead(VirtualController& device, BytesView pending) {
     if (pending.empty() || pending[0] != 'R') return Taken::none();
     if (pending.size() < kReadCommandSize) return Taken::partial();
-    if (pending[2] != '\r') return Taken::none();
     const int block = byteAt(pending, 1);
     if (block >= kBlockCount) return Taken::complete(kReadCommandSize, line("ERROR"));
     const int attempt = ++reads_[block];

@@ -7,10 +7,10 @@
 
 namespace karvelon::sim {
 
-// The controller's configuration mode: "@CNFG\r" enters it, "R" + n + CR reads block n of
-// the configuration memory, "W" + n + 128 bytes + checksum writes it, "@CLEAR\r" erases the
-// whole memory and "E\r" leaves the mode. Block commands are understood only inside the
-// mode; outside it their bytes are line noise to the device.
+// The controller's configuration mode: "@CNFG\r" enters it, "R" + n reads block n of the
+// configuration memory (with or without a CR after it), "W" + n + 128 bytes + checksum
+// writes it, "@CLEAR\r" erases the whole memory and "E\r" leaves the mode. Block commands
+// are understood only inside the mode; outside it their bytes are line noise to the device.
 //
 // The memory itself is the VirtualController's (memory()): 24 blocks of 128 bytes.
 class ConfigMemory final : public DeviceFeature {

@@ -1,9 +1,14 @@
 #include "sim/virtual_controller.h"
 
 #include "config/cp1251.h"
+#include "sim/code_reader.h"
 #include "sim/config_memory.h"
+#include "sim/flash_segments.h"
 #include "sim/gsm_module.h"
+#include "sim/gsm_network.h"
 #include "sim/module_clock.h"
+#include "sim/remote_receiver.h"
+#include "sim/test_state.h"
 
 namespace karvelon::sim {
 
@@ -27,6 +32,11 @@ VirtualController::VirtualController(DeviceIdentity identity) : identity_(std::m
     addFeature<GsmModule>();
     addFeature<ModuleClock>();
     addFeature<ConfigMemory>();
+    addFeature<GsmNetwork>();
+    addFeature<RemoteReceiver>();
+    addFeature<FlashSegments>();
+    addFeature<CodeReader>();
+    addFeature<TestState>();
 }
 
 
