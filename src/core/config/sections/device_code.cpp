@@ -32,8 +32,8 @@ Bytes codeFieldBytes(BytesView code, std::size_t width) {
 
 std::string codeDigitsFromField(BytesView value, std::size_t width) {
     value = value.substr(0, width);
-    if (isErasedField(value)) return {};
-    if (value.size() == width && value.front() == '\0' && isErasedField(value.substr(1))) return {};
+    if (isErasedField(value, width)) return {};
+    if (value.size() == width && value.front() == '\0' && isErasedField(value.substr(1), width - 1)) return {};
     if (value.size() < width && !value.empty() && value.back() == '\0') value.remove_suffix(1);
     return BytesToHex(value);
 }

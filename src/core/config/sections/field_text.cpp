@@ -18,13 +18,14 @@ Bytes textFieldBytes(std::string_view utf8, std::size_t width) {
     return text;
 }
 
-bool isErasedField(BytesView value) {
-    return !value.empty() &&
-           std::all_of(value.begin(), value.end(), [](char c) { return static_cast<std::uint8_t>(c) == 0xFF; });
+bool isErasedField(BytesView value, std::size_t width) {
+    if (width == 0 || value.size() < width) return false;
+    value = value.substr(0, width);
+    return std::all_of(value.begin(), value.end(), [](char c) { return static_cast<std::uint8_t>(c) == 0xFF; });
 }
 
-std::string textFromField(BytesView value) {
-    if (isErasedField(value)) return {};
+std::string textFromField(BytesView value, std::size_t width) {
+    if (isErasedField(value, width)) return {};
     return fromCp1251(value.substr(0, value.find('\0')));
 }
 

@@ -186,13 +186,13 @@ std::string withColon(BytesView digits) {
 
 // Anything but four digits is shown as it came.
 std::string reportTimeFromField(BytesView value) {
-    if (isErasedField(value)) return "00:00";
+    if (isErasedField(value, kShortFieldWidth)) return "00:00";
     const BytesView digits = clockDigitsFromField(value);
     return digits.size() == 4 ? withColon(digits) : fromCp1251(digits);
 }
 
 std::string lifeSignalTimeFromField(BytesView value) {
-    if (isErasedField(value)) return "00:00";
+    if (isErasedField(value, kShortFieldWidth)) return "00:00";
     const BytesView digits = clockDigitsFromField(value);
     return digits.size() >= 4 ? withColon(digits) : "00:00";
 }
@@ -343,12 +343,12 @@ bool INIT_PARAM(EncodeContext& ctx, EditorModel& m) {
 void registerGeneralDecoders(FieldDecoder& decoder, EditorModel& m) {
     GeneralSettings& g = m.general;
     decoder.on(kFirstPhoneId, kFirstPhoneId + kPhoneCount - 1, [&g](int id, BytesView v) {
-        const std::string phone = textFromField(v);
+        const std::string phone = textFromField(v, kPhoneWidth);
         g.phones[static_cast<std::size_t>(id - kFirstPhoneId)].set(phone.empty() ? "+7" : phone);
     });
-    decoder.on(kEmailId, [&g](int, BytesView v) { g.email.set(textFromField(v)); });
-    decoder.on(kPasswordId, [&g](int, BytesView v) { g.smsPassword.set(textFromField(v)); });
-    decoder.on(kPinId, [&g](int, BytesView v) { g.pin.set(textFromField(v)); });
+    decoder.on(kEmailId, [&g](int, BytesView v) { g.email.set(textFromField(v, kEmailWidth)); });
+    decoder.on(kPasswordId, [&g](int, BytesView v) { g.smsPassword.set(textFromField(v, kShortFieldWidth)); });
+    decoder.on(kPinId, [&g](int, BytesView v) { g.pin.set(textFromField(v, kShortFieldWidth)); });
     decoder.on(kReportTimeId, [&g](int, BytesView v) { g.reportTime.set(reportTimeFromField(v)); });
     decoder.on(kLifeSignalTimeId, [&g](int, BytesView v) { g.lifeSignalTime.set(lifeSignalTimeFromField(v)); });
     decoder.on(kFlagsId, [&g](int, BytesView v) { decodeGeneralFlags(g, flagByteValue(v)); });

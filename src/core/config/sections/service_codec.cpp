@@ -40,6 +40,7 @@ constexpr ServiceText kTexts[] = {
 
 constexpr std::uint16_t kAutoBalanceAddress = 0x11B0;
 constexpr std::uint16_t kMinimalBalanceAddress = 0x11B1;
+constexpr std::size_t kMinimalBalanceWidth = 2;
 constexpr std::uint16_t kOutputAddress = 0x11B3;
 constexpr std::uint16_t kOutputTimeAddress = 0x11B4;
 // Two erased bytes stand for an empty minimal balance, so it can hold at most one less.
@@ -105,7 +106,7 @@ void listService(EncodeContext& ctx) {
 
 std::string minimalBalanceFromField(BytesView value) {
     if (value.empty()) return "1";
-    if (isErasedField(value)) return {};
+    if (isErasedField(value, kMinimalBalanceWidth)) return {};
     const unsigned low = byteAt(value, 0);
     const unsigned high = value.size() > 1 ? byteAt(value, 1) : 0;
     return std::to_string(low | (high << 8));
@@ -194,7 +195,7 @@ void registerServiceDecoders(FieldDecoder& decoder, EditorModel& m) {
     OutputControlSettings& o = m.outputControl;
     for (const ServiceText& t : kTexts) {
         TextSetting& field = s.*t.field;
-        decoder.on(t.id, [&field](int, BytesView v) { field.set(textFromField(v)); });
+        decoder.on(t.id, [&field, width = t.width](int, BytesView v) { field.set(textFromField(v, width)); });
     }
     decoder.on(kAutoBalanceId, [&s](int, BytesView v) { decodeAutoBalance(s, singleByteValue(v)); });
     decoder.on(kMinimalBalanceId, [&s](int, BytesView v) { s.minimalBalance.set(minimalBalanceFromField(v)); });

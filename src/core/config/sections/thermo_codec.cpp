@@ -107,7 +107,7 @@ int temperatureFromByte(std::optional<std::uint8_t> v) {
 
 void decodeSetting(ThermoSensorSettings& s, const SensorField& f, BytesView value) {
     switch (f.field) {
-        case Field::Name: s.name.set(textFromField(value)); break;
+        case Field::Name: s.name.set(textFromField(value, kNameWidth)); break;
         case Field::Output: {
             const auto v = singleByteValue(value);
             if (v && *v < kOutputItems)

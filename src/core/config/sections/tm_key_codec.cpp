@@ -138,7 +138,7 @@ void DECODE_KEY_TM(EditorModel& m, int k, std::string_view text) {
 void registerTmKeyDecoders(FieldDecoder& decoder, EditorModel& m) {
     for (int k = 1; k <= kKeyCount; ++k) {
         decoder.on(codeId(k), [&m, k](int, BytesView value) { m.tmKeys.key(k).code.set(CONVERT_CODE_TM(value)); });
-        decoder.on(nameId(k), [&m, k](int, BytesView value) { m.tmKeys.key(k).name.set(textFromField(value)); });
+        decoder.on(nameId(k), [&m, k](int, BytesView value) { m.tmKeys.key(k).name.set(textFromField(value, kNameWidth)); });
     }
     for (const BitRow& row : kBitRows)
         decoder.on(row.id, [&m, row](int, BytesView value) {

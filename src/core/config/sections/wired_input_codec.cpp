@@ -283,7 +283,7 @@ void decodeField(EditorModel& m, int n, Field field, int output, BytesView value
             break;
         }
         case Field::Type: setTypeFromByte(in, singleByteValue(value)); break;
-        case Field::SmsText: in.smsText.set(textFromField(value)); break;
+        case Field::SmsText: in.smsText.set(textFromField(value, kSmsTextWidth)); break;
         case Field::ArmDelay: in.armDelay.set(delayFromByte(singleByteValue(value))); break;
         case Field::DisarmDelay: in.disarmDelay.set(delayFromByte(singleByteValue(value))); break;
         case Field::AutoStart: setAutoStartFromByte(in, singleByteValue(value)); break;

@@ -19,6 +19,7 @@ constexpr std::uint16_t kFirstCodeBase = 0x1780;
 constexpr std::uint16_t kCodeStride = 60;
 constexpr std::size_t kCodeWidth = 6;
 constexpr std::size_t kSmsTextWidth = 20;
+constexpr std::size_t kZoneNameWidth = 20;
 constexpr std::uint8_t kErasedByte = 0xFF;
 
 constexpr int kActiveLowId = 901;  // inputs 1..8
@@ -230,7 +231,7 @@ void decodeOutput(WirelessOutput& o, std::optional<std::uint8_t> v) {
 }
 
 void decodeCode(SensorCodeSlot& slot, BytesView value) {
-    if (value.empty() || value == BytesView("\0", 1) || isErasedField(value)) {
+    if (value.empty() || value == BytesView("\0", 1) || isErasedField(value, kCodeWidth)) {
         slot = SensorCodeSlot{};
         return;
     }
@@ -243,7 +244,7 @@ void decodeCode(SensorCodeSlot& slot, BytesView value) {
 void decodeField(EditorModel& m, int z, int field, BytesView value) {
     WirelessInputRecord& r = m.wireless.record(z);
     switch (field) {
-        case SmsText: r.smsText = cutToCharacters(textFromField(value), kSmsTextWidth); break;
+        case SmsText: r.smsText = cutToCharacters(textFromField(value, kSmsTextWidth), kSmsTextWidth); break;
         case EntryDelay: r.entryDelay = delayFromByte(singleByteValue(value)); break;
         case ExitDelay: r.exitDelay = delayFromByte(singleByteValue(value)); break;
         case Alarm: decodeAlarm(r, flagByteValue(value)); break;
@@ -280,7 +281,7 @@ void registerZoneDecoders(FieldDecoder& decoder, EditorModel& m) {
             else if (*v == 0 || *v == kErasedByte)
                 z.typeSms.set(true);
         });
-        decoder.on(base + 1, [&m, k](int, BytesView value) { m.wireless.zone(k).name.set(textFromField(value)); });
+        decoder.on(base + 1, [&m, k](int, BytesView value) { m.wireless.zone(k).name.set(textFromField(value, kZoneNameWidth)); });
         decoder.on(base + 2, [&m, k](int, BytesView value) {
             const auto v = singleByteValue(value);
             m.wireless.zone(k).output.set(v && *v <= 8 ? *v : 0);
