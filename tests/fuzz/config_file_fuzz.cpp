@@ -21,8 +21,9 @@ std::optional<Bytes> loadAndSave(BytesView content) {
     fuzz::GoOnUi ui;
     Configuration config(sessionMode, ui, {}, std::nullopt);
     const Bytes areaBefore = config.remoteArea();
+    const int loadedBefore = config.model().ConfigLoaded;
     if (!loadConfigurationText(config, content)) {
-        if (config.remoteArea() != areaBefore || sessionMode != mode::Idle || config.model().ConfigLoaded != 1)
+        if (config.remoteArea() != areaBefore || sessionMode != mode::Idle || config.model().ConfigLoaded != loadedBefore)
             std::abort();
         return std::nullopt;
     }

@@ -34,8 +34,9 @@ public:
 
     // 1 while one of the two large photo sizes is chosen: video is then unavailable.
     int HighPhotoResolution = 0;
-    // 0 while a configuration is being loaded into the pages: the output-use check is quiet.
-    int ConfigLoaded = 1;
+    // 0 until a configuration has been read, loaded from a file or a wireless input shown,
+    // and while a configuration is being loaded into the pages: the output-use check is quiet.
+    int ConfigLoaded = 0;
     // True while a read or file load delivers fields (rules that would ask the user stay quiet).
     bool decoding = false;
 };
