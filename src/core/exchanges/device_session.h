@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/configuration.h"
+#include "exchanges/gauge.h"
 #include "link/packet_framer.h"
 #include "link/port_discovery.h"
 #include "link/reply_dispatcher.h"
@@ -52,6 +53,7 @@ public:
     std::vector<std::string> ComboBox1;  // the port list
     std::string ConnectedPortName;       // the port a supported controller answered on
     DeviceInfo info;
+    Gauge Gauge1;                        // progress of the block transfers
     int LoaderStep = 0;
     int LoaderRequest = 0;
 
