@@ -33,6 +33,8 @@ void addImageCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addDecodeCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addPortsCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addIdentifyCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+void addReadCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+void addWriteCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 
 // A fixed pause of a dialogue, in real time.
 Configuration::Pause realPause();

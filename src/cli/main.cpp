@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
     addDecodeCommand(app, common, exitCode);
     addPortsCommand(app, common, exitCode);
     addIdentifyCommand(app, common, exitCode);
+    addReadCommand(app, common, exitCode);
+    addWriteCommand(app, common, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
