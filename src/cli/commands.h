@@ -33,6 +33,8 @@ void addImageCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addDecodeCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addPortsCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addIdentifyCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+// signal, remotes, sensors, capture.
+void addDeviceDialogueCommands(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addReadCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addWriteCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 

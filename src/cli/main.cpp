@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     addDecodeCommand(app, common, exitCode);
     addPortsCommand(app, common, exitCode);
     addIdentifyCommand(app, common, exitCode);
+    addDeviceDialogueCommands(app, common, exitCode);
     addReadCommand(app, common, exitCode);
     addWriteCommand(app, common, exitCode);
     try {

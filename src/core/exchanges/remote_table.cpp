@@ -70,6 +70,7 @@ RemoteDump::Status RemoteTableReader::read(bool completionMessage, Release relea
         if (sent) lastReply_ = readSome(s_, kMaxReply);
     }
     const RemoteDump dump = readRemoteDump(lastReply_);
+    lastStatus_ = dump.status;
     if (dump.status == RemoteDump::Status::Read) s_.config.setRemoteArea(dump.area);
     restoreControls(release);
     if (dump.status != RemoteDump::Status::Read)

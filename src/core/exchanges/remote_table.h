@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "exchanges/device_session.h"
@@ -49,8 +50,10 @@ public:
     // with a garbled one, keeps the previous area and says so. Gives what the reply held.
     RemoteDump::Status read(bool completionMessage, Release release);
 
-    // The dump of the last read as it arrived, for diagnostics.
+    // The dump of the last read as it arrived, for diagnostics, and what it held; nothing
+    // before the first read.
     const Bytes& lastReply() const { return lastReply_; }
+    std::optional<RemoteDump::Status> lastStatus() const { return lastStatus_; }
 
 private:
     void restoreControls(Release release);
@@ -59,6 +62,7 @@ private:
     WindowControls& window_;
     RemotePage& page_;
     Bytes lastReply_;
+    std::optional<RemoteDump::Status> lastStatus_;
 };
 
 }  // namespace karvelon
