@@ -6,6 +6,8 @@
 
 #include "config/configuration.h"
 #include "config/image_assembly.h"
+#include "editor/wireless_page.h"
+#include "files/config_file.h"
 #include "support/model_snapshot.h"
 #include "support/scripted_ui.h"
 #include "support/temp_folder.h"
@@ -85,6 +87,29 @@ TEST(ConfigurationPass, ARefusingEncoderEndsAWriteOrFileSaveWithItsSectionMessag
          {}, "Ошибка в конфигурации Входа 5", 103},
         {"service fields missing, not continued", mode::Writing,
          [](EditorModel& m) { m.service.apn.set(""); }, {Answer::No}, "Ошибка конфигурации Служебной инф.", 1013},
+        {"thermo sensor 2 without a name, write cancelled", mode::Writing,
+         [](EditorModel& m) { m.thermoSensor(2).on.set(true); }, {Answer::Yes},
+         "Ошибка конфигурации 2-го термодатчика.", 1101},
+        {"thermo sensor 6 with a code that is not hexadecimal", mode::FileEncoding,
+         [](EditorModel& m) {
+             m.thermoSensor(6).on.set(true);
+             m.thermoSensor(6).code.set("28FF4A1B0000001G");
+         },
+         {}, "Ошибка конфигурации 6-го термодатчика.", 1101},
+        {"wireless input 4 without SMS text", mode::Writing,
+         [](EditorModel& m) { m.wireless.record(4).active = true; }, {},
+         "Ошибка конфигурации беспроводных датчиков (new).", 901},
+        {"wireless input 4 with a code that is not hexadecimal, in a file save", mode::FileEncoding,
+         [](EditorModel& m) {
+             m.wireless.record(4).active = true;
+             m.wireless.record(4).smsText = "Окно";
+             m.wireless.record(4).codes[2].text = "12345678901Z";
+         },
+         {}, "Ошибка конфигурации беспроводных датчиков.", 985},
+        {"TM key 15 with a code and no name", mode::Writing,
+         [](EditorModel& m) { m.tmKeys.key(15).code.set("01A2B3C4D5E6F708"); }, {}, "Ошибка конфигурации ключей TM", 93},
+        {"same in a file save", mode::FileEncoding,
+         [](EditorModel& m) { m.tmKeys.key(15).code.set("01A2B3C4D5E6F708"); }, {}, "Ошибка конфигурации ключей TM", 93},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -211,4 +236,194 @@ TEST(ConfigurationRead, TheImageIsAppendedToTheReadImageLog) {
     f.config.applyRead(image);
     const auto logged = std::filesystem::file_size(f.folder / "Read_Loader.log");
     EXPECT_GT(logged, 2u * 3072u * 3u);
+}
+
+namespace {
+
+// The ids of a pass's byte lines, each run of a multi-byte field once.
+std::vector<int> idsInOrder(const ByteLineList& lines) {
+    std::vector<int> ids;
+    for (const ByteLine& l : lines.lines())
+        if (ids.empty() || ids.back() != l.id) ids.push_back(l.id);
+    return ids;
+}
+
+std::size_t positionOf(const std::vector<int>& ids, int id) {
+    const auto it = std::find(ids.begin(), ids.end(), id);
+    EXPECT_NE(it, ids.end()) << "id " << id << " not listed";
+    return static_cast<std::size_t>(it - ids.begin());
+}
+
+// Every section in use, so that every encoder emits.
+void useEverySection(EditorModel& m) {
+    makeWritable(m);
+    m.thermoSensor(1).on.set(true);
+    m.thermoSensor(1).name.set("Котел");
+    WirelessInputRecord& r = m.wireless.record(1);
+    r.active = true;
+    r.smsText = "Окно";
+    m.tmKeys.key(1).name.set("Хозяин");
+}
+
+}  // namespace
+
+TEST(ConfigurationPass, SectionsGoInTheDevicesOrderAndTheFileSaveTurnsTheWirelessPairRound) {
+    // general, wired inputs, their 24-hour byte, thermo flags and sensors, the wireless
+    // inputs and their in-use bytes, TM keys, service, output control
+    const std::vector<int> deviceOrder = {19, 106, 806, 103, 37, 40, 70, 1101, 2601, 901, 91, 985, 999, 93, 1013};
+    const std::vector<int> fileOrder = {19, 106, 806, 103, 37, 40, 70, 901, 91, 1101, 2601, 985, 999, 93, 1013};
+    struct Case {
+        ExchangeMode passMode;
+        const std::vector<int>& order;
+    };
+    for (const Case& c : {Case{mode::Writing, deviceOrder}, Case{mode::Reading, deviceOrder},
+                          Case{mode::FileEncoding, fileOrder}}) {
+        Fixture f;
+        useEverySection(f.m);
+        for (int k = 2; k <= 6; ++k) {
+            f.m.thermoSensor(k).on.set(true);
+            f.m.thermoSensor(k).name.set("Т" + std::to_string(k));
+        }
+        f.m.wireless.record(16).active = true;
+        f.m.wireless.record(16).smsText = "Ворота";
+        f.m.tmKeys.key(15).name.set("Гость");
+        for (int n = 1; n <= 8; ++n) {
+            f.m.wiredInput(n).activate.set(true);
+            f.m.wiredInput(n).smsText.set("Вход");
+        }
+        f.m.wiredInput(2).control24.set(true);  // so that a write has a 24-hour byte to send
+        ASSERT_TRUE(f.config.runPass(c.passMode)) << c.passMode << "\n" << f.ui.transcript();
+        const std::vector<int> ids = idsInOrder(f.config.lines());
+        for (std::size_t i = 1; i < c.order.size(); ++i)
+            EXPECT_LT(positionOf(ids, c.order[i - 1]), positionOf(ids, c.order[i]))
+                << "mode " << c.passMode << ": " << c.order[i - 1] << " before " << c.order[i];
+    }
+}
+
+TEST(ConfigurationPass, TheReadPreparationListsThermoWirelessAndTmKeysWhateverTheyHold) {
+    Fixture f;
+    f.m.tmKeys.key(15).code.set("01");  // a write would refuse it
+    f.m.wireless.record(2).active = true;  // no SMS text
+    EXPECT_TRUE(f.config.runPass(mode::Reading));
+    for (int id : {31, 36, 37, 39, 40, 75, 1101, 1124, 2601, 2624, 901, 91, 966, 980, 985, 999, 982, 1012})
+        EXPECT_TRUE(f.lists(id)) << id;
+}
+
+TEST(ConfigurationPass, AFileSaveTakesWhatIsOnPageFiveAsItStands) {
+    Fixture f;
+    makeWritable(f.m);
+    ASSERT_TRUE(bp_interface(f.m, f.ui, 1, 2));
+    f.m.wireless.page.active.set(true);
+    f.config.rules().clicked("BP0_input");
+    f.m.wireless.page.smsText.set("Окно");
+    TempFolder out;
+    ASSERT_TRUE(saveConfigurationFile(f.config, out / "page5.cfg")) << f.ui.transcript();
+    EXPECT_TRUE(f.lists(1201));  // input 2's text
+    const auto activeLines = [&] {
+        std::vector<std::string> found;
+        for (const ByteLine& l : f.config.lines().lines())
+            if (l.id == 901) found.push_back(l.writeLine);
+        return found;
+    }();
+    EXPECT_EQ(activeLines, std::vector<std::string>{"@WRBF 0X1086 0XFD"});
+    EXPECT_EQ(f.m.wireless.CurrentWirelessInput, 2);  // still on screen
+}
+
+// The output boxes and lists of every page share one check, quiet until a configuration is
+// in the editor.
+TEST(ConfigurationRules, EveryPageAsksTheOneOutputUseCheck) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> act;
+        std::string warning;
+        bool showsAWirelessInput = false;  // which itself makes the check speak
+    };
+    const Case cases[] = {
+        {"output 2 ticked on input 3 while input 5 uses it",
+         [](Fixture& f) {
+             f.m.wiredInput(5).activate.set(true);
+             f.m.wiredInput(5).outputs[1].use.set(true);
+             f.m.wiredInput(3).activate.set(true);
+             f.m.wiredInput(3).outputs[1].use.set(true);
+             f.config.rules().clicked("OutPut2_in3");
+         },
+         "выход уже используется: Вход3,Вход5,"},
+        {"zone 3 set to output 5 while input 1 uses it",
+         [](Fixture& f) {
+             f.m.wiredInput(1).activate.set(true);
+             f.m.wiredInput(1).outputs[4].use.set(true);
+             f.m.wireless.zone(3).power.set(true);
+             f.m.wireless.zone(3).output.set(5);
+             f.config.rules().clicked("BD_acrive_3");
+         },
+         "выход уже используется: Вход1,БП (зона3)"},
+        {"sensor 1 set to the relay while zone 7 uses it",
+         [](Fixture& f) {
+             f.m.wireless.zone(7).power.set(true);
+             f.m.wireless.zone(7).output.set(8);
+             f.m.thermoSensor(1).on.set(true);
+             f.m.thermoSensor(1).output.set(7);
+             f.config.rules().clicked("termo_OUT_control_1");
+         },
+         "выход уже используется: ТД1,БП (зона7)"},
+        {"output 1 ticked on wireless input 2 while input 1 and stored input 12 use it",
+         [](Fixture& f) {
+             f.m.wiredInput(1).activate.set(true);
+             f.m.wiredInput(1).outputs[0].use.set(true);
+             f.m.wireless.record(12).active = true;
+             f.m.wireless.record(12).outputs[0].on = true;
+             bp_interface(f.m, f.ui, 1, 2);
+             f.m.wireless.page.active.set(true);
+             f.m.wireless.page.outputs[0].on.set(true);
+             f.config.rules().clicked("Output1_BP0");
+         },
+         "выход уже используется: Вход1,БП_вх2,БП_вх12,", true},
+    };
+    for (const Case& c : cases) {
+        Fixture quiet;
+        c.act(quiet);
+        EXPECT_EQ(quiet.ui.saw(c.warning), c.showsAWirelessInput) << c.what << ": no configuration loaded before";
+
+        Fixture f;
+        f.m.ConfigLoaded = 1;
+        c.act(f);
+        ASSERT_FALSE(f.ui.shown.empty()) << c.what;
+        EXPECT_EQ(f.ui.shown.back().text, c.warning) << c.what;
+    }
+}
+
+TEST(ConfigurationRules, ARefusedFileLoadLeavesConfigLoadedAsItWas) {
+    Fixture f;
+    EXPECT_EQ(f.m.ConfigLoaded, 0);  // nothing read, loaded or shown yet
+    EXPECT_FALSE(loadConfigurationText(f.config, "-102 no semicolon\r\n"));
+    EXPECT_EQ(f.m.ConfigLoaded, 0);
+    EXPECT_TRUE(loadConfigurationText(f.config, ""));
+    EXPECT_EQ(f.m.ConfigLoaded, 1);
+}
+
+// A read of wireless inputs in use leaves page 3 and the TM keys page following them: the
+// wireless rules run first, the zone rows after them, and the photo size rule of the general
+// page last has its say on page 5.
+TEST(ConfigurationRead, TheRulesRunInThePagesOrder) {
+    Fixture source;
+    makeWritable(source.m);
+    for (int n : {3, 14}) {
+        source.m.wireless.record(n).active = true;
+        source.m.wireless.record(n).smsText = "Вход " + std::to_string(n);
+    }
+    source.m.general.photoSize.set(3);
+    ASSERT_TRUE(source.config.runPass(mode::Writing)) << source.ui.transcript();
+
+    Fixture f;
+    f.config.applyRead(source.config.AssembleWriteImage());
+    for (int k = 0; k < 16; ++k) {
+        const bool inUse = k == 2 || k == 13;
+        EXPECT_EQ(f.m.wireless.zone(k).power.value(), inUse) << "zone " << k;
+        EXPECT_EQ(f.m.wireless.zone(k).row.highlighted(), inUse) << "zone " << k;
+        EXPECT_EQ(f.m.tmKeys.wirelessZone(k + 1).enabled(), inUse) << "night-mode box " << k + 1;
+    }
+    EXPECT_EQ(f.m.wireless.CurrentWirelessInput, 0);
+    EXPECT_EQ(f.m.HighPhotoResolution, 1);
+    EXPECT_FALSE(f.m.wireless.page.video.enabled());
+    EXPECT_TRUE(f.ui.shown.empty()) << f.ui.transcript();
 }

@@ -9,6 +9,7 @@
 #include "config/configuration.h"
 #include "config/sections/device_code.h"
 #include "config/sections/field_text.h"
+#include "files/config_file.h"
 #include "support/scripted_ui.h"
 
 using namespace karvelon;
@@ -81,6 +82,24 @@ const TextField kFields[] = {
          m.wiredInput(1).smsText.set(t);
      },
      [](EditorModel& m) { return m.wiredInput(1).smsText.value(); }, "я", 0x1201, 20, ""},
+    {"thermo sensor 1 name",
+     [](EditorModel& m, const std::string& t) {
+         m.thermoSensor(1).on.set(true);
+         m.thermoSensor(1).name.set(t);
+     },
+     [](EditorModel& m) { return m.thermoSensor(1).name.value(); }, "я", 0x13B3, 20, ""},
+    {"TM key 1 name",
+     [](EditorModel& m, const std::string& t) {
+         m.tmKeys.key(1).name.set(t);
+         m.tmKeys.key(1).code.set("01A2B3C4D5E6F708");
+     },
+     [](EditorModel& m) { return m.tmKeys.key(1).name.value(); }, "я", 0x14C8, 10, ""},
+    {"wireless input 1 SMS text",
+     [](EditorModel& m, const std::string& t) {
+         m.wireless.record(1).active = true;
+         m.wireless.record(1).smsText = t;
+     },
+     [](EditorModel& m) { return m.wireless.record(1).smsText; }, "я", 0x1570, 20, ""},
 };
 
 // The image a write of `field` holding its text sends.
@@ -117,3 +136,9 @@ TEST(FieldText, AFieldTheDeviceNeverWroteReadsAsEmpty) {
     }
 }
 
+TEST(FieldText, AZoneNameOfTheLetterComesBackFromAFile) {
+    Session s;
+    ASSERT_TRUE(loadConfigurationText(s.config, "+903;@WRBF 0X0000 0XFF\r\n+903;@WRBF 0X0000 0X00\r\n"))
+        << s.ui.transcript();
+    EXPECT_EQ(s.m.wireless.zone(0).name.value(), "я");
+}

@@ -132,6 +132,22 @@ TEST_F(GeneralRulesTest, emailAddressGovernsEveryEmailBox) {
     EXPECT_FALSE(g().callActions[3].value());
 }
 
+TEST_F(GeneralRulesTest, withoutAnAddressNoWirelessInputSendsEmail) {
+    change(g().email, std::string("a@b.ru"));
+    WirelessPageSettings& page = model.wireless.page;
+    EXPECT_TRUE(page.email.enabled());
+    page.email.set(true);
+    for (int n : {1, 9, 16}) model.wireless.record(n).email = true;
+
+    change(g().email, std::string());
+    EXPECT_FALSE(page.email.enabled());
+    EXPECT_FALSE(page.email.value());
+    for (const WirelessInputRecord& r : model.wireless.records) EXPECT_FALSE(r.email);
+
+    change(g().email, std::string("c@d.ru"));
+    EXPECT_TRUE(page.email.enabled());
+}
+
 TEST_F(GeneralRulesTest, photoToEmailWithoutAddressIsUntickedWithAMessage) {
     change(g().callActions[3], true);
     EXPECT_FALSE(g().callActions[3].value());
@@ -188,6 +204,66 @@ TEST_F(GeneralRulesTest, largePhotoSizeIsRefusedWhileAnInputRecordsVideo) {
     EXPECT_EQ(model.HighPhotoResolution, 0);
     EXPECT_TRUE(in2.sdVideo.value());
     EXPECT_TRUE(in2.sdVideo.enabled());
+}
+
+TEST_F(GeneralRulesTest, largePhotoSizeIsRefusedWhileAWirelessInputRecordsVideo) {
+    WirelessInputRecord& r = model.wireless.record(11);
+    r.active = true;
+    r.sdRecording = true;
+    r.photo = false;
+    r.video = true;
+    change(g().photoSize, 2);
+    EXPECT_TRUE(ui.saw(kVideoRefused));
+    EXPECT_EQ(g().photoSize.index(), 0);
+    EXPECT_TRUE(r.video);
+
+    // A record with both kinds set records photo; without SD it records nothing.
+    ui.shown.clear();
+    r.photo = true;
+    model.wireless.record(12).video = true;
+    change(g().photoSize, 3);
+    EXPECT_FALSE(ui.saw(kVideoRefused)) << ui.transcript();
+    EXPECT_EQ(model.HighPhotoResolution, 1);
+}
+
+TEST_F(GeneralRulesTest, theWirelessInputOnPageFiveCountsAsThePageShowsIt) {
+    WirelessPageSettings& page = model.wireless.page;
+    model.wireless.CurrentWirelessInput = 4;
+    page.active.set(true);
+    page.sdRecording.set(true);
+    page.video.set(true);  // ticked on the page, not stored yet
+    change(g().photoSize, 2);
+    EXPECT_TRUE(ui.saw(kVideoRefused));
+    EXPECT_EQ(g().photoSize.index(), 0);
+
+    // Its stored record, still recording video, is not what counts while it is on screen.
+    ui.shown.clear();
+    WirelessInputRecord& r = model.wireless.record(4);
+    r.sdRecording = true;
+    r.video = true;
+    r.photo = false;
+    page.photo.set(true);
+    change(g().photoSize, 2);
+    EXPECT_FALSE(ui.saw(kVideoRefused)) << ui.transcript();
+}
+
+TEST_F(GeneralRulesTest, largePhotoSizeTakesVideoFromPageFiveAndTheRecords) {
+    WirelessPageSettings& page = model.wireless.page;
+    page.video.set(true);  // behind an SD box that is off
+    model.wireless.record(7).video = true;
+    model.wireless.record(7).photo = false;
+    change(g().photoSize, 3);
+    EXPECT_EQ(model.HighPhotoResolution, 1);
+    EXPECT_FALSE(page.video.enabled());
+    EXPECT_FALSE(page.videoLength.enabled());
+    EXPECT_TRUE(page.photo.value());
+    EXPECT_FALSE(model.wireless.record(7).video);
+    EXPECT_TRUE(model.wireless.record(7).photo);
+
+    change(g().photoSize, 0);
+    EXPECT_EQ(model.HighPhotoResolution, 0);
+    EXPECT_TRUE(page.video.enabled());
+    EXPECT_FALSE(page.videoLength.enabled()) << "photo is the page's choice";
 }
 
 TEST_F(GeneralRulesTest, largePhotoSizeIsRefusedWhileArmingRecordsVideo) {

@@ -1,7 +1,9 @@
 // Golden round trips over tests/data/golden.cfg and tests/data/golden.img, the configuration
-// of support/golden_configuration.h saved as a file and encoded as a write image.
+// of support/golden_configuration.h saved as a file and encoded as a write image, and
+// tests/data/golden_zones.cfg, its zone rows of page 3 as file lines (only a file carries
+// them).
 //
-// To regenerate both files after a deliberate change of an encoder:
+// To regenerate the three files after a deliberate change of an encoder:
 //   KARVELON_WRITE_GOLDEN=1 build/tests/files_tests --gtest_filter='Golden*'
 // and commit them with the change.
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ namespace {
 const std::filesystem::path kData = KARVELON_TEST_DATA;
 const std::filesystem::path kGoldenFile = kData / "golden.cfg";
 const std::filesystem::path kGoldenImage = kData / "golden.img";
+const std::filesystem::path kGoldenZones = kData / "golden_zones.cfg";
 
 struct Session {
     ExchangeMode mode = mode::Idle;
@@ -67,13 +70,16 @@ std::pair<Bytes, Bytes> makeGolden(const std::filesystem::path& folder) {
 TEST(Golden, TheStoredFilesAreWhatTheGoldenConfigurationGives) {
     TempFolder folder;
     const auto [file, image] = makeGolden(folder.path());
+    const Bytes zones = karvelon::test::goldenZoneLines();
     if (std::getenv("KARVELON_WRITE_GOLDEN")) {
         std::string error;
         ASSERT_TRUE(writeFileAtomically(kGoldenFile, file, error)) << error;
         ASSERT_TRUE(writeFileAtomically(kGoldenImage, image, error)) << error;
+        ASSERT_TRUE(writeFileAtomically(kGoldenZones, zones, error)) << error;
     }
     EXPECT_EQ(readFile(kGoldenFile), file) << "regenerate with KARVELON_WRITE_GOLDEN=1 if the change is meant";
     EXPECT_EQ(readFile(kGoldenImage), image) << "regenerate with KARVELON_WRITE_GOLDEN=1 if the change is meant";
+    EXPECT_EQ(readFile(kGoldenZones), zones) << "regenerate with KARVELON_WRITE_GOLDEN=1 if the change is meant";
 }
 
 TEST(Golden, TheRulesLeaveTheGoldenConfigurationAsItIs) {
@@ -104,7 +110,8 @@ TEST(Golden, EveryFieldIsSetAwayFromItsDefault) {
         return false;
     };
     for (const auto& [id, slot] : golden.config.table().slots()) {
-        const bool analogReserve = id < 1000 && id % 100 >= 91 && id % 100 <= 94;  // no encoder writes them
+        // The analogue settings of wired inputs 1..6 are reserved: no encoder writes them.
+        const bool analogReserve = id >= 191 && id <= 694 && id % 100 >= 91 && id % 100 <= 94;
         if (analogReserve || delayOfA24HourInput(id)) continue;
         EXPECT_NE(slot.value, defaults.config.table().value(id)) << "id " << id;
     }
@@ -127,6 +134,40 @@ TEST(Golden, FileLoadSaveIsByteIdentical) {
     TempFolder folder;
     ASSERT_TRUE(saveConfigurationFile(s.config, folder / "again.cfg")) << s.ui.transcript();
     EXPECT_EQ(readFile(folder / "again.cfg"), golden);
+}
+
+TEST(Golden, EverySectionIsInTheImage) {
+    const Bytes golden = readFile(kGoldenImage);
+    ASSERT_EQ(golden.size(), kImageSize);
+    // The first and last byte of each section's range, as the device lays it out: thermo
+    // codes and settings, TM key codes, names and night bytes, the sixteen wireless inputs and
+    // the last of their 160 sensor code bytes, and the two bytes that mark them in use.
+    for (unsigned address : {0x1380u, 0x13B0u, 0x1448u, 0x1450u, 0x14C8u, 0x155Eu, 0x1563u, 0x1570u, 0x177Fu,
+                             0x1780u, 0x1B3Fu, 0x1086u, 0x1087u})
+        EXPECT_NE(static_cast<unsigned char>(golden[address - kImageBase]), 0xFFu) << std::hex << address;
+    EXPECT_EQ(golden[0x1086 - kImageBase], '\0');  // inputs 1..8 all in use
+    EXPECT_EQ(golden[0x1087 - kImageBase], '\0');  // and 9..16
+}
+
+// The zone rows reach the editor from a file only; loading them with the golden file gives
+// the whole golden configuration, and the next save leaves them out again.
+TEST(Golden, TheFilesLoadIntoTheGoldenConfigurationWithItsZoneRows) {
+    Session filled;
+    karvelon::test::fillGoldenConfiguration(filled.config.model());
+    filled.config.rules().INIT_INTERFACE();
+
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(folder / "with_zones.cfg", readFile(kGoldenZones) + readFile(kGoldenFile), error))
+        << error;
+    Session loaded;
+    ASSERT_TRUE(loadConfigurationFile(loaded.config, folder / "with_zones.cfg")) << loaded.ui.transcript();
+    EXPECT_EQ(karvelon::test::differences(karvelon::test::snapshot(filled.config.model()),
+                                          karvelon::test::snapshot(loaded.config.model())),
+              "");
+
+    ASSERT_TRUE(saveConfigurationFile(loaded.config, folder / "again.cfg")) << loaded.ui.transcript();
+    EXPECT_EQ(readFile(folder / "again.cfg"), readFile(kGoldenFile));
 }
 
 TEST(Golden, AReadAndAFileLoadLeaveTheSameEditor) {

@@ -3,13 +3,30 @@
 #include <set>
 #include <string>
 
+#include "config/conversions.h"
 #include "editor/editor_model.h"
 
 namespace karvelon::test {
 
+// A wireless input record as one line of text: the editor holds it behind page 5, so it is
+// part of what the editor holds without being a control of its own.
+inline std::string recordText(const WirelessInputRecord& r) {
+    std::string t = std::string(r.active ? "active" : "unused") + " '" + r.smsText + "' " +
+                    std::to_string(r.entryDelay) + "/" + std::to_string(r.exitDelay) + " flags ";
+    for (bool f : {r.control24, r.sms, r.mms, r.email, r.call, r.sdRecording, r.photo, r.video}) t += f ? '1' : '0';
+    t += " frames " + std::to_string(r.photoFrames) + " video " + std::to_string(r.videoLength) + " outputs";
+    for (const WirelessOutput& o : r.outputs)
+        t += " " + std::string(o.on ? "on" : "off") + ":" + std::to_string(o.time) + (o.alwaysOn ? "A" : "") +
+             (o.momentary ? "M" : "");
+    t += " codes";
+    for (const SensorCodeSlot& c : r.codes) t += " " + c.text + "=" + BytesToHex(c.bytes);
+    return t;
+}
+
 // Every setting of the editor as text, by control name: its value, and unless `valuesOnly`
-// whether it is enabled, shown and highlighted. Two snapshots compare equal exactly when the
-// editor looks the same.
+// whether it is enabled, shown and highlighted; with the sixteen wireless input records (as
+// "#record1" .. "#record16") and the input on page 5 ("#CurrentWirelessInput"). Two
+// snapshots compare equal exactly when the editor looks and holds the same.
 inline std::map<std::string, std::string> snapshot(const EditorModel& m, bool valuesOnly = false) {
     std::map<std::string, std::string> all;
     for (const Setting* s : m.registry.all()) {
@@ -23,6 +40,9 @@ inline std::map<std::string, std::string> snapshot(const EditorModel& m, bool va
         if (!valuesOnly) text += std::string(s->enabled() ? " enabled" : " disabled") + (s->visible() ? " shown" : " hidden");
         all[s->name()] = text;
     }
+    for (std::size_t i = 0; i < m.wireless.records.size(); ++i)
+        all["#record" + std::to_string(i + 1)] = recordText(m.wireless.records[i]);
+    all["#CurrentWirelessInput"] = std::to_string(m.wireless.CurrentWirelessInput);
     return all;
 }
 

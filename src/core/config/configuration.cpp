@@ -4,10 +4,18 @@
 #include "config/read_image_log.h"
 #include "config/sections/general_codec.h"
 #include "config/sections/service_codec.h"
+#include "config/sections/thermo_codec.h"
+#include "config/sections/tm_key_codec.h"
 #include "config/sections/wired_input_codec.h"
+#include "config/sections/wireless_codec.h"
 #include "editor/general_rules.h"
+#include "editor/output_use_check.h"
 #include "editor/service_rules.h"
+#include "editor/thermo_rules.h"
+#include "editor/tm_key_rules.h"
 #include "editor/wired_input_rules.h"
+#include "editor/wireless_page.h"
+#include "editor/wireless_rules.h"
 
 namespace karvelon {
 
@@ -20,7 +28,8 @@ Configuration::Configuration(ExchangeMode& sessionMode, Ui& ui, Pause pause,
       memo_(memo),
       rules_(model_, ui),
       remoteArea_(kInitialRemoteAreaSize, static_cast<char>(kErased)),
-      steps_(encoderSteps()) {
+      deviceSteps_(encoderSteps(mode::Writing)),
+      fileSteps_(encoderSteps(mode::FileEncoding)) {
     addPageRules();
     registerDecoders();
     BuildParameterTable();
@@ -28,49 +37,70 @@ Configuration::Configuration(ExchangeMode& sessionMode, Ui& ui, Pause pause,
     rules_.INIT_INTERFACE();
 }
 
-// INIT_INTERFACE goes page by page in the editor's order: the wired inputs first, then the
-// general parameters (whose photo size rule has the last word on video everywhere), then the
-// service page. Thermo sensors come between the inputs and the general page, the wireless
-// zones and TM keys after it.
+// INIT_INTERFACE goes in the editor's order: the wireless inputs in use first (they tick their
+// zones and enable their night-mode boxes), then the wired inputs page by page, the thermo
+// sensors, the general parameters (whose photo size rule has the last word on video
+// everywhere), the zones, and the remaining pages. Every output box and list shares the one
+// output-use check.
 void Configuration::addPageRules() {
-    rules_.add(std::make_unique<WiredInputRules>());
+    const OutputUseCheck check = control_all_output;
+    rules_.add(std::make_unique<WirelessInputRules>(check));
+    rules_.add(std::make_unique<WiredInputRules>(check));
+    rules_.add(std::make_unique<ThermoRules>(check));
     rules_.add(std::make_unique<GeneralRules>());
+    rules_.add(std::make_unique<WirelessZoneRules>(check));
+    rules_.add(std::make_unique<TmKeyRules>());
     rules_.add(std::make_unique<ServiceRules>());
 }
 
 void Configuration::registerDecoders() {
     registerGeneralDecoders(decoder_, model_);
     registerWiredInputDecoders(decoder_, model_);
+    registerThermoDecoders(decoder_, model_);
+    registerWirelessDecoders(decoder_, model_);
+    registerTmKeyDecoders(decoder_, model_);
     registerServiceDecoders(decoder_, model_);
 }
 
 void Configuration::BuildParameterTable() {
     defineGeneralSlots(table_);
     defineWiredInputSlots(table_);
+    defineThermoSlots(table_);
+    defineWirelessSlots(table_);
+    defineTmKeySlots(table_);
     defineServiceSlots(table_);
 }
 
 // The order is the device's: a read cuts its image along the list this order produces, and
-// a write lays later lines over earlier ones.
-std::vector<Configuration::EncoderStep> Configuration::encoderSteps() {
+// a write lays later lines over earlier ones. The file save has always run the two wireless
+// encoders the other way round, with messages of its own; its files keep that order.
+std::vector<Configuration::EncoderStep> Configuration::encoderSteps(ExchangeMode passMode) {
+    const bool fileSave = passMode == mode::FileEncoding;
     std::vector<EncoderStep> steps;
-    steps.push_back({INIT_PARAM, "Ошибка конфигурации общих параметров.", "Ошибка конфигурации общих параметров."});
-    for (int n = 1; n <= 8; ++n) {
-        const std::string failure = "Ошибка в конфигурации Входа " + std::to_string(n);
-        steps.push_back({[n](EncodeContext& ctx, EditorModel& m) { return INIT_Port(ctx, m, n); }, failure, failure});
-    }
+    steps.push_back({INIT_PARAM, "Ошибка конфигурации общих параметров."});
+    for (int n = 1; n <= 8; ++n)
+        steps.push_back({[n](EncodeContext& ctx, EditorModel& m) { return INIT_Port(ctx, m, n); },
+                         "Ошибка в конфигурации Входа " + std::to_string(n)});
     // A write reaches the 24-hour byte only when all eight inputs were accepted, since the
     // first refusal ends the pass; the byte itself never refuses.
-    steps.push_back({INIT_Control_and_AutoStart_all_input, "", ""});
+    steps.push_back({INIT_Control_and_AutoStart_all_input, ""});
 
-    // Thermo sensors (INIT_TERMO_0 .. INIT_TERMO_6), the wireless zones and inputs
-    // (INIT_BESPROVODKA_new then INIT_BESPROVODKA) and the TM keys (INIT_key_TM) take their
-    // places here, between the wired inputs and the service information. Their write and
-    // file messages differ, and the file save runs the two wireless encoders the other way
-    // round.
+    steps.push_back({INIT_TERMO_0, "Ошибка конфигурации термодатчиков."});
+    for (int k = 1; k <= 6; ++k)
+        steps.push_back({[k](EncodeContext& ctx, EditorModel& m) { return INIT_TERMO(ctx, m, k); },
+                         "Ошибка конфигурации " + std::to_string(k) + "-го термодатчика."});
 
-    steps.push_back({INIT_SYS_INFO, "Ошибка конфигурации Служебной инф.", "Ошибка конфигурации Служебной инф."});
-    steps.push_back({INIT_CONTROL_OUTPUT, "", ""});
+    if (fileSave) {
+        steps.push_back({INIT_BESPROVODKA, "Ошибка конфигурации беспроводных датчиков 0."});
+        steps.push_back({INIT_BESPROVODKA_new, "Ошибка конфигурации беспроводных датчиков."});
+    } else {
+        steps.push_back({INIT_BESPROVODKA_new, "Ошибка конфигурации беспроводных датчиков (new)."});
+        steps.push_back({INIT_BESPROVODKA, "Ошибка конфигурации беспроводных датчиков."});
+    }
+    steps.push_back({INIT_key_TM, "Ошибка конфигурации ключей TM"});
+
+    steps.push_back({INIT_SYS_INFO, "Ошибка конфигурации Служебной инф."});
+    steps.push_back({INIT_CONTROL_OUTPUT, ""});
     return steps;
 }
 
@@ -80,12 +110,10 @@ bool Configuration::runPass(ExchangeMode passMode) {
     BuildParameterTable();
     EncodeContext ctx(passMode, sessionMode_, lines_, table_, ui_, memo_);
     const bool listing = passMode == mode::Reading;
-    for (const EncoderStep& step : steps_) {
+    for (const EncoderStep& step : passMode == mode::FileEncoding ? fileSteps_ : deviceSteps_) {
         const bool accepted = step.encode(ctx, model_);
-        if (listing || accepted) continue;
-        const std::string& failure = passMode == mode::Writing ? step.writeFailure : step.fileFailure;
-        if (failure.empty()) continue;
-        ui_.ShowMessage_MY(failure, 1);
+        if (listing || accepted || step.failure.empty()) continue;
+        ui_.ShowMessage_MY(step.failure, 1);
         sessionMode_ = mode::Idle;
         return false;
     }
@@ -107,6 +135,8 @@ void Configuration::ApplyReadImage(const ConfigurationImage& image) {
 }
 
 void Configuration::applyRead(const ConfigurationImage& image) {
+    // What was typed on page 5 belongs to its input before the editor is replaced.
+    commitCurrentWirelessInput(model_);
     runPass(mode::Reading);
     sessionMode_ = mode::Idle;
     rules_.INTERFACE_Null();

@@ -57,7 +57,8 @@ public:
     void BuildParameterTable();
 
     // One encoding pass: the session's mode becomes `passMode`, the byte line list is
-    // cleared, the table rebuilt and the encoders run in order.
+    // cleared, the table rebuilt and the encoders run in order (a file save runs the two
+    // wireless encoders the other way round).
     // - mode 2 (write) and mode 22 (file): the first encoder that refuses ends the pass with
     //   its section's message (the message of a write or of a file save), the session idle,
     //   and false;
@@ -73,9 +74,10 @@ public:
     // is decoded.
     void ApplyReadImage(const ConfigurationImage& image);
 
-    // A device read's work on the editor once its image is in hand, in order: the read
-    // preparation (mode 3), the session idle, INTERFACE_Null, ApplyReadImage, INIT_INTERFACE
-    // with ConfigLoaded held at 0, then ConfigLoaded 1. Nothing touches the editor before the
+    // A device read's work on the editor once its image is in hand, in order: the wireless
+    // input on page 5 stored into its record, the read preparation (mode 3), the session idle,
+    // INTERFACE_Null, ApplyReadImage, INIT_INTERFACE with ConfigLoaded held at 0, then
+    // ConfigLoaded 1. Nothing touches the editor before the
     // image is complete, so a read that fails leaves the editor as it was.
     void applyRead(const ConfigurationImage& image);
 
@@ -84,14 +86,13 @@ public:
     FieldDecoder& decoder() { return decoder_; }
 
 private:
-    // One encoder of a pass, with what a refusal shows in a write and in a file save (empty:
-    // its answer is not looked at).
+    // One encoder of a pass, with what its refusal shows (empty: its answer is not looked at).
     struct EncoderStep {
         std::function<bool(EncodeContext&, EditorModel&)> encode;
-        std::string writeFailure;
-        std::string fileFailure;
+        std::string failure;
     };
-    static std::vector<EncoderStep> encoderSteps();
+    // The encoders of a write or read preparation (the device's order), or of a file save.
+    static std::vector<EncoderStep> encoderSteps(ExchangeMode passMode);
     void addPageRules();
     void registerDecoders();
 
@@ -107,7 +108,8 @@ private:
     ByteLineList lines_;
     FieldDecoder decoder_;
     Bytes remoteArea_;
-    std::vector<EncoderStep> steps_;
+    std::vector<EncoderStep> deviceSteps_;
+    std::vector<EncoderStep> fileSteps_;
 };
 
 // Holds the editor's `decoding` flag while a read or a file load delivers fields and runs

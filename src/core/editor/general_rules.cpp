@@ -34,8 +34,14 @@ void emailRule(EditorModel& m) {
     CheckSetting& photoToEmail = m.general.callActions[kPhotoToEmailAction];
     if (!hasAddress) photoToEmail.set(false);
     photoToEmail.setEnabled(hasAddress);
-    // The wireless-input page's E-MAIL box and the e-mail flag of every wireless input
-    // record follow the address here too, once that page is part of the editor.
+    // The wireless inputs not on screen are cleared in their records, the one on screen on
+    // page 5 (and in its record when it is stored).
+    CheckSetting& wirelessEmail = m.wireless.page.email;
+    if (!hasAddress) {
+        wirelessEmail.set(false);
+        for (WirelessInputRecord& r : m.wireless.records) r.email = false;
+    }
+    wirelessEmail.setEnabled(hasAddress);
 }
 
 void photoToEmailRule(EditorModel& m, Ui& ui) {
@@ -63,15 +69,27 @@ void serialShootingRule(GeneralSettings& g) { g.serialCount.setEnabled(g.serialS
 
 void powerControlRule(GeneralSettings& g) { g.useExternalUps.setEnabled(g.controlPower.value()); }
 
+bool isWirelessInput(int n) { return n >= 1 && n <= kWirelessInputCount; }
+
 // Places where a recording would be video. The arming recording is video whenever photo is
-// not chosen, as it is written.
+// not chosen, as it is written. A wireless input counts as its record says, except the one on
+// page 5, which counts as the page shows it: what is typed there is not stored yet. A record
+// with both kinds set records photo, as it is written.
 int videoUses(const EditorModel& m) {
     int uses = 0;
     for (const WiredInputSettings& in : m.wired) uses += in.alarmSdCard.value() && in.sdVideo.value() ? 1 : 0;
     const GeneralSettings& g = m.general;
     uses += g.recordSdCard.value() && !g.recordPhoto.value() ? 1 : 0;
-    // Wireless input records whose SD flag and video flag are both set count here too, once
-    // the wireless inputs are part of the editor.
+    const int onScreen = m.wireless.CurrentWirelessInput;
+    for (int n = 1; n <= kWirelessInputCount; ++n) {
+        if (n == onScreen) continue;
+        const WirelessInputRecord& r = m.wireless.records[static_cast<std::size_t>(n - 1)];
+        uses += r.sdRecording && r.video && !r.photo ? 1 : 0;
+    }
+    if (isWirelessInput(onScreen)) {
+        const WirelessPageSettings& p = m.wireless.page;
+        uses += p.sdRecording.value() && p.video.value() ? 1 : 0;
+    }
     return uses;
 }
 
@@ -88,6 +106,16 @@ void makeVideoUnavailable(EditorModel& m) {
     if (g.recordVideo.value()) g.recordPhoto.set(true);
     g.recordVideo.setEnabled(false);
     g.recordVideoSeconds.setEnabled(false);
+    // The same for the wireless inputs, on page 5 and in the stored records.
+    WirelessPageSettings& p = m.wireless.page;
+    if (p.video.value()) p.photo.set(true);
+    p.video.setEnabled(false);
+    p.videoLength.setEnabled(false);
+    for (WirelessInputRecord& r : m.wireless.records) {
+        if (!r.video) continue;
+        r.video = false;
+        r.photo = true;
+    }
 }
 
 void makeVideoAvailable(EditorModel& m) {
@@ -99,6 +127,9 @@ void makeVideoAvailable(EditorModel& m) {
     }
     m.general.recordVideo.setEnabled(true);
     m.general.recordVideoSeconds.setEnabled(true);
+    WirelessPageSettings& p = m.wireless.page;
+    p.video.setEnabled(true);
+    p.videoLength.setEnabled(p.video.value());
 }
 
 // The camera cannot record video at the two large photo sizes.

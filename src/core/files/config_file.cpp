@@ -2,6 +2,7 @@
 
 #include "config/configuration.h"
 #include "config/conversions.h"
+#include "editor/wireless_page.h"
 #include "files/atomic_file.h"
 
 namespace karvelon {
@@ -21,6 +22,8 @@ std::string displayPath(const std::filesystem::path& path) {
 }  // namespace
 
 bool saveConfigurationFile(Configuration& config, const std::filesystem::path& path) {
+    // A box just ticked on page 5 belongs in the file.
+    commitCurrentWirelessInput(config.model());
     if (!config.runPass(mode::FileEncoding)) return false;
     const Bytes text = formatConfigurationFile(config.lines(), config.remoteArea());
     config.sessionMode() = mode::Idle;
@@ -52,6 +55,7 @@ bool loadConfigurationText(Configuration& config, BytesView content) {
     const auto& file = std::get<ParsedConfigurationFile>(result);
 
     EditorModel& m = config.model();
+    commitCurrentWirelessInput(m);
     config.sessionMode() = mode::Reading;
     m.ConfigLoaded = 0;
     config.BuildParameterTable();
