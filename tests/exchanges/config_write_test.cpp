@@ -138,45 +138,38 @@ TEST_F(ConfigWriteTest, UnconfirmedBlockEndsTheWriteNamingTheBlock) {
     expectEndedIdleOutOfConfigMode();
 }
 
-TEST_F(ConfigWriteTest, MissingAnswersBeforeTheBlocksEndTheWriteAndLeaveConfigurationMode) {
-    struct Case {
-        const char* what;
-        std::function<void(sim::ConfigMemory&)> fault;
-        ConfigWrite::Outcome outcome;
-        std::string message;
-        const char* lastCommand;
-    };
-    const std::vector<Case> cases = {
-        {"no start line", [](sim::ConfigMemory& m) { m.silentOnConfigMode = true; }, ConfigWrite::Outcome::NoStartLine,
-         "Нет ответа о готовности к записи конфигурации...\r\n" + std::string(kRepeat), "@CNFG\r"},
-        {"no CLEAR OK", [](sim::ConfigMemory& m) { m.noClearOk = true; }, ConfigWrite::Outcome::NoClearOk,
-         "Ошибка при удалении предыдующей конфигурации...\r\n" + std::string(kRepeat), "@CLEAR\r"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        VirtualClock clock;
-        ScriptedUi ui;
-        sim::VirtualController device;
-        sim::SimulatedPort port{clock};
-        port.attach("COM3", device);
-        NoPorts ports;
-        DeviceSession session{clock, ui, port, ports, std::nullopt};
-        session.ConnectedPortName = "COM3";
-        fillGoldenConfiguration(session.config.model());
-        device.memory().fill(0x5A);
-        c.fault(*device.feature<sim::ConfigMemory>());
+// The device does not enter configuration mode, or does not erase what it holds.
+struct MissingAnswer {
+    const char* what;
+    void (*fault)(sim::ConfigMemory&);
+    ConfigWrite::Outcome outcome;
+    const char* message;
+    const char* lastCommand;
+};
 
-        EXPECT_EQ(ConfigWrite(session).Button35Click(), c.outcome);
-        clock.advance(100);
+class ConfigWriteMissingAnswerTest : public ConfigWriteTest, public ::testing::WithParamInterface<MissingAnswer> {};
 
-        EXPECT_TRUE(ui.saw(c.message)) << ui.transcript();
-        EXPECT_TRUE(device.received().ends_with(c.lastCommand + Bytes("E\r"))) << "no block may follow";
-        EXPECT_FALSE(device.feature<sim::ConfigMemory>()->inConfigMode());
-        EXPECT_EQ(device.memory()[0], 0x5A) << "nothing erased or written";
-        EXPECT_EQ(session.mode(), mode::Idle);
-        EXPECT_TRUE(session.timers.Timer4.enabled());
-    }
+TEST_P(ConfigWriteMissingAnswerTest, EndsTheWriteBeforeAnyBlockAndLeavesConfigurationMode) {
+    const MissingAnswer& c = GetParam();
+    c.fault(memory());
+
+    EXPECT_EQ(write(), c.outcome);
+
+    EXPECT_TRUE(ui.saw(c.message + std::string("\r\n") + kRepeat)) << ui.transcript();
+    EXPECT_TRUE(device.received().ends_with(c.lastCommand + Bytes("E\r"))) << "no block may follow";
+    EXPECT_EQ(device.memory()[0], 0x5A) << "nothing erased or written";
+    expectEndedIdleOutOfConfigMode();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ConfigWriteMissingAnswerTest,
+    ::testing::Values(MissingAnswer{"NoStartLine", [](sim::ConfigMemory& m) { m.silentOnConfigMode = true; },
+                                    ConfigWrite::Outcome::NoStartLine,
+                                    "Нет ответа о готовности к записи конфигурации...", "@CNFG\r"},
+                      MissingAnswer{"NoClearOk", [](sim::ConfigMemory& m) { m.noClearOk = true; },
+                                    ConfigWrite::Outcome::NoClearOk,
+                                    "Ошибка при удалении предыдующей конфигурации...", "@CLEAR\r"}),
+    [](const ::testing::TestParamInfo<MissingAnswer>& info) { return std::string(info.param.what); });
 
 TEST_F(ConfigWriteTest, NoStopLineIsReportedAfterEveryBlockWasWritten) {
     memory().noStopLine = true;
