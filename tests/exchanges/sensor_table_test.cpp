@@ -111,6 +111,19 @@ TEST(SensorTableLayoutTest, EachInputRequestsItsCodeBlocksFirstThenTheRestOfItsS
     }
 }
 
+TEST(SensorBlockReplyTest, NeedsTheChecksumByteAndTheRightChecksum) {
+    ConfigurationImage image = blankImage();
+    for (std::size_t i = 0; i < kBlockSize; ++i) image[i] = static_cast<std::uint8_t>(i);
+    const Bytes reply = "R" + Bytes(1, '\0') + Bytes(reinterpret_cast<const char*>(image.data()), kBlockSize) +
+                        static_cast<char>(BlockChecksum(image.data()));
+    EXPECT_TRUE(goodSensorBlockReply(reply)) << "131 bytes: no line end needed";
+    EXPECT_TRUE(goodSensorBlockReply(reply + "\r\n"));
+    EXPECT_FALSE(goodSensorBlockReply(reply.substr(0, 130)));
+    Bytes plainSum = reply;
+    plainSum[130] = static_cast<char>(~BlockChecksum(image.data()));
+    EXPECT_FALSE(goodSensorBlockReply(plainSum));
+}
+
 TEST_F(SensorTableTest, InputOneReadsItsCodesFromBlockFifteen) {
     auto& m = rig.device.memory();
     std::copy_n("\x01\x02\x03\x04\x05\x06", 6, m.begin() + static_cast<std::ptrdiff_t>(codesOf(1)));

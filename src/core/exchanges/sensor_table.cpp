@@ -24,11 +24,6 @@ constexpr int kConfirmationReads = 11;
 // that ends in idle, and a controller left in configuration mode answers nothing else.
 constexpr Millis kExitDrain = 10;
 
-bool goodBlockReply(BytesView reply) {
-    if (reply.size() < kGoodReply) return false;
-    return BlockChecksum(reinterpret_cast<const std::uint8_t*>(reply.data()) + 2) == byteAt(reply, 130);
-}
-
 Bytes blockWrite(int block, BytesView data) {
     Bytes command = "W";
     command += static_cast<char>(block);
@@ -38,6 +33,11 @@ Bytes blockWrite(int block, BytesView data) {
 }
 
 }  // namespace
+
+bool goodSensorBlockReply(BytesView reply) {
+    if (reply.size() < kGoodReply) return false;
+    return BlockChecksum(reinterpret_cast<const std::uint8_t*>(reply.data()) + 2) == byteAt(reply, 130);
+}
 
 SensorTableLayout sensorTableLayout(int input) {
     SensorTableLayout layout;
@@ -123,7 +123,7 @@ bool SensorTable::readBlocks(const SensorTableLayout&) {
         sendCommand(s_, command);
         s_.clock.sleep(300);
         const Bytes reply = readSome(s_, 150);
-        if (goodBlockReply(reply)) {
+        if (goodSensorBlockReply(reply)) {
             r.data = reply.substr(2, kBlockSize);
             ++i;
             continue;

@@ -20,6 +20,10 @@ struct SensorTableLayout {
 };
 SensorTableLayout sensorTableLayout(int input);
 
+// A block reply of the sensor table is good when it has at least 131 bytes (two header
+// bytes, the 128 data bytes, the checksum) and the checksum is the data's.
+bool goodSensorBlockReply(BytesView reply);
+
 // The sensor table panel "Зарегистрированные датчики" of the wireless input on screen: reads
 // the input's codes from the controller's memory ("Датчики") and writes the five rows back
 // ("Записать"), without a full configuration read or write. Both are blocking dialogues that
