@@ -1,8 +1,7 @@
 #include "exchanges/remote_deletion.h"
 
-#include "config/image_assembly.h"
+#include "config/configuration_image.h"
 #include "exchanges/dialogue_port.h"
-#include "exchanges/reply_text.h"
 
 namespace karvelon {
 

@@ -96,7 +96,7 @@ SensorTable::Outcome SensorTable::BitBtn11Click() {
     s_.clock.sleep(50);
     const SensorTableLayout layout = sensorTableLayout(input);
     for (int block : layout.blocks) requests_.push_back({block, {}});
-    if (!readBlocks(layout)) return Outcome::Failed;
+    if (!readBlocks()) return Outcome::Failed;
     readingComplete_ = true;
     showRows(input, layout);
 
@@ -109,7 +109,7 @@ SensorTable::Outcome SensorTable::BitBtn11Click() {
     return Outcome::Done;
 }
 
-bool SensorTable::readBlocks(const SensorTableLayout&) {
+bool SensorTable::readBlocks() {
     // A bad reply steps back one request, so the block before the failed one is read again
     // first. Bad replies are counted over the whole reading: a block that always fails after
     // a good one must still end it.

@@ -81,7 +81,7 @@ private:
 
     bool commonStart();
     bool enterConfigMode();
-    bool readBlocks(const SensorTableLayout& layout);
+    bool readBlocks();
     void showRows(int input, const SensorTableLayout& layout);
     bool rowsAreWritable();
     void storeRows(int input);
