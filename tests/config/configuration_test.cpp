@@ -427,3 +427,23 @@ TEST(ConfigurationRead, TheRulesRunInThePagesOrder) {
     EXPECT_FALSE(f.m.wireless.page.video.enabled());
     EXPECT_TRUE(f.ui.shown.empty()) << f.ui.transcript();
 }
+
+TEST(ConfigurationRules, DefaultsFromTheMenuOnlyWhenTheQuestionIsAnsweredYes) {
+    Fixture reference;
+    reference.config.rules().INTERFACE_Null();
+    const auto defaults = karvelon::test::snapshot(reference.m);
+
+    Fixture f;
+    useEverySection(f.m);
+    f.config.rules().INIT_INTERFACE();
+    const auto edited = karvelon::test::snapshot(f.m);
+
+    f.ui.answers = {Answer::No};
+    EXPECT_FALSE(f.config.rules().resetToDefaultsIfConfirmed());
+    ASSERT_EQ(f.ui.questions, std::vector<std::string>{"\"Сбросить\" введенные значения?"});
+    EXPECT_EQ(karvelon::test::differences(edited, karvelon::test::snapshot(f.m)), "");
+
+    f.ui.answers = {Answer::Yes};
+    EXPECT_TRUE(f.config.rules().resetToDefaultsIfConfirmed());
+    EXPECT_EQ(karvelon::test::differences(defaults, karvelon::test::snapshot(f.m)), "");
+}

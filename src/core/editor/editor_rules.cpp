@@ -9,6 +9,13 @@ void EditorRules::INTERFACE_Null() {
     INIT_INTERFACE();
 }
 
+bool EditorRules::resetToDefaultsIfConfirmed() {
+    if (ui_.ask(DialogKind::Confirmation, "\"Сбросить\" введенные значения?", {Answer::Yes, Answer::No}) != Answer::Yes)
+        return false;
+    INTERFACE_Null();
+    return true;
+}
+
 void EditorRules::INIT_INTERFACE() {
     for (auto& page : pages_) page->applyAll(model_, ui_);
 }

@@ -28,6 +28,10 @@ public:
 
     // Every setting back to its default, then INIT_INTERFACE.
     void INTERFACE_Null();
+    // The menu's "Конфигурация по умолчанию": asks whether to drop what was entered and, on
+    // Yes, puts every setting back to its default. True when it did (the window then shows
+    // the first page); No changes nothing.
+    bool resetToDefaultsIfConfirmed();
     // The enabling rules of every page, page by page.
     void INIT_INTERFACE();
     // The rule of one control after the user changed it (by control name); unknown names
