@@ -392,6 +392,20 @@ TEST_F(GeneralCodec, aFileKeepsAllFlagsOffAndAnEmptyPassword) {
     EXPECT_EQ(loaded.model.general.smsPassword.value(), "");
 }
 
+TEST_F(GeneralCodec, aFileKeepsAnEmptyReportTimeEmpty) {
+    g().email.set("a@b.ru");
+    g().dailyReport.set(true);
+    g().reportTime.set({});  // as a field that begins with 0x00 decodes
+    ASSERT_TRUE(h.pass(mode::FileEncoding));
+    ASSERT_EQ(h.linesOf(21).size(), 1u);
+    EXPECT_EQ(h.linesOf(21)[0]->writeLine, "@WRBF 0X1120 0X00");
+
+    SectionHarness loaded({INIT_PARAM}, defineGeneralSlots, registerGeneralDecoders);
+    prepare(loaded.model);
+    loadLikeAFile(h.lines, loaded.decoder);
+    EXPECT_EQ(loaded.model.general.reportTime.value(), "");
+}
+
 TEST_F(GeneralCodec, theFramesByteKeepsThePreviousPassWhileSdRecordingIsOff) {
     g().recordSdCard.set(true);
     g().recordPhotoFrames.set(3);

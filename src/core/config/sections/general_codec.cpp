@@ -156,7 +156,9 @@ Bytes clockDigits(const std::string& editText) {
 }
 
 // A time sent only while its feature is on. A write refuses a time shorter than its four
-// digits: the device would take the erased rest of the field for minutes.
+// digits: the device would take the erased rest of the field for minutes. A file keeps an
+// empty time as its terminator, so that loading it gives the empty time back rather than
+// the editor's default.
 bool emitClock(EncodeContext& ctx, int id, bool featureOn, const TextSetting& time, const char* shortMessage) {
     if (!featureOn) return true;
     const Bytes digits = clockDigits(time.value());
@@ -165,7 +167,7 @@ bool emitClock(EncodeContext& ctx, int id, bool featureOn, const TextSetting& ti
         ctx.fail();
         return false;
     }
-    ctx.emitBytes(id, digits);
+    ctx.emitBytes(id, digits.empty() ? Bytes(1, '\0') : digits);
     return true;
 }
 
