@@ -1,5 +1,7 @@
 #include "config/byte_lines.h"
 
+#include "config/conversions.h"
+
 #include <cstdio>
 
 namespace karvelon {
@@ -9,13 +11,6 @@ std::string hex2(std::uint8_t b) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", b);
     return text;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 bool readHex(const std::string& text, std::size_t pos, std::size_t count, unsigned& out) {

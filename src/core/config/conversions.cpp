@@ -3,7 +3,6 @@
 #include <vector>
 
 namespace karvelon {
-namespace {
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -11,6 +10,8 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
+
+namespace {
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 

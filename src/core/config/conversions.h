@@ -11,6 +11,9 @@ namespace karvelon {
 
 // Small conversions the section codecs share.
 
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int hexDigit(char c);
+
 // Every byte as two upper-case hexadecimal digits, no separators: "\x01\xAB" gives "01AB".
 std::string BytesToHex(BytesView bytes);
 

@@ -1,16 +1,8 @@
 #include "config/field_decoder.h"
 
+#include "config/conversions.h"
+
 namespace karvelon {
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
 
 void FieldDecoder::on(int first, int last, Handler handler) {
     for (int id = first; id <= last; ++id) handlers_[id] = handler;

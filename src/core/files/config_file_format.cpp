@@ -1,5 +1,7 @@
 #include "files/config_file_format.h"
 
+#include "config/conversions.h"
+
 namespace karvelon {
 namespace {
 
@@ -7,13 +9,6 @@ namespace {
 constexpr std::size_t kMaxFileRemoteArea = 100;
 // Enough digits for every id, few enough that the number cannot overflow.
 constexpr std::size_t kMaxIdDigits = 9;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<int> decimalId(BytesView text) {
     if (text.empty() || text.size() > kMaxIdDigits) return std::nullopt;
