@@ -19,7 +19,7 @@ Millis ceilMillis(std::int64_t ns) { return (ns + kNanosPerMilli - 1) / kNanosPe
 
 }  // namespace
 
-SimulatedPort::SimulatedPort(VirtualClock& clock, PortSettings settings)
+SimulatedPort::SimulatedPort(Clock& clock, PortSettings settings)
     : clock_(clock), settings_(std::move(settings)) {}
 
 SimulatedPort::~SimulatedPort() {

@@ -12,7 +12,8 @@
 
 namespace karvelon::sim {
 
-// A serial port inside the process, on virtual time: the host side of a line whose other
+// A serial port inside the process, on the clock it is given (virtual time in the tests, the
+// real clock behind the programs' demo mode): the host side of a line whose other
 // end is a VirtualController (or nothing). It behaves as the real port does where the
 // exchanges can tell: bytes take their time on the wire (10 bits per byte at the line's
 // speed), a blocking read moves time on without running events, received data reaches the
@@ -34,7 +35,7 @@ public:
         bool on;
     };
 
-    explicit SimulatedPort(VirtualClock& clock, PortSettings settings = PortSettings::ComPort1());
+    explicit SimulatedPort(Clock& clock, PortSettings settings = PortSettings::ComPort1());
     ~SimulatedPort() override;
     SimulatedPort(const SimulatedPort&) = delete;
     SimulatedPort& operator=(const SimulatedPort&) = delete;
@@ -114,7 +115,7 @@ private:
     void scheduleTick(Nanos at);
     void tick();
 
-    VirtualClock& clock_;
+    Clock& clock_;
     PortSettings settings_;
     std::map<std::string, Endpoint> endpoints_;
 
