@@ -1,5 +1,7 @@
 #include "exchanges/device_session.h"
 
+#include <algorithm>
+
 namespace karvelon {
 
 DeviceSession::DeviceSession(Clock& clock_, Ui& ui_, SerialPort& port, PortEnumerator& ports,
@@ -50,7 +52,29 @@ void DeviceSession::feedFramer(bool on) {
     else ComPort1.SetReceiveHandler({});
 }
 
+int DeviceSession::addReceiveObserver(ReceiveObserver observer) {
+    const int id = nextObserverId_++;
+    observers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void DeviceSession::removeReceiveObserver(int id) {
+    std::erase_if(observers_, [id](const auto& o) { return o.first == id; });
+}
+
 void DeviceSession::onReceived(const Bytes& chunk) {
+    // Observers first: a packet branch may let events run and take the next chunk before
+    // this call returns, and the observers must still see the chunks in arrival order.
+    // Looked up afresh for each call, so an observer can add or remove observers (itself
+    // included) while it runs; one removed meanwhile is not called.
+    std::vector<int> ids;
+    for (const auto& o : observers_) ids.push_back(o.first);
+    for (int id : ids) {
+        auto found = std::find_if(observers_.begin(), observers_.end(), [id](const auto& o) { return o.first == id; });
+        if (found == observers_.end() || !found->second) continue;
+        ReceiveObserver call = found->second;  // survives its own removal
+        call(chunk);
+    }
     if (feedFramer_) ComDataPacket1.addData(chunk);
 }
 

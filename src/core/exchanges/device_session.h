@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,9 +74,18 @@ public:
     // Received bytes go to the framer, except while a dialogue reads the port itself.
     void feedFramer(bool on);
 
+    // Readers beside the framer (the terminal view) get every chunk the framer gets, from
+    // the same delivery and before it. Bytes a dialogue reads directly reach neither.
+    // Answers an id for removeReceiveObserver; an observer may remove itself while called.
+    using ReceiveObserver = std::function<void(const Bytes& chunk)>;
+    int addReceiveObserver(ReceiveObserver observer);
+    void removeReceiveObserver(int id);
+
 private:
     void onReceived(const Bytes& chunk);
     bool feedFramer_ = true;
+    std::vector<std::pair<int, ReceiveObserver>> observers_;
+    int nextObserverId_ = 1;
 };
 
 // While alive, the bytes the device sends belong to the dialogue reading the port
