@@ -203,6 +203,13 @@ bool WirelessInputRules::clicked(EditorModel& m, Ui& ui, Setting& s) {
         emailRule(m, ui, true);
         return true;
     }
+    for (std::size_t row = 0; row < p.sensorCells.size(); ++row) {
+        if (&s == &p.sensorCells[row]) {
+            // A code typed past its twelve digits is cut and taken into the row's slot at once.
+            editSensorCell(m, ui, static_cast<int>(row) + 1, p.sensorCells[row].value());
+            return true;
+        }
+    }
     for (int group = 1; group <= kOutputCount; ++group) {
         WirelessOutputSettings& o = groupOf(p, group);
         if (&s == &o.on) {
