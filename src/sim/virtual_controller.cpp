@@ -6,6 +6,7 @@
 #include "sim/flash_segments.h"
 #include "sim/gsm_module.h"
 #include "sim/gsm_network.h"
+#include "sim/loader_mode.h"
 #include "sim/module_clock.h"
 #include "sim/remote_receiver.h"
 #include "sim/test_state.h"
@@ -29,6 +30,8 @@ DeviceIdentity DeviceIdentity::WithBanner(BytesView banner) {
 
 VirtualController::VirtualController(DeviceIdentity identity) : identity_(std::move(identity)) {
     memory_.fill(0xFF);
+    // In its loader the controller understands nothing else, so the loader is asked first.
+    addFeature<LoaderMode>();
     addFeature<GsmModule>();
     addFeature<ModuleClock>();
     addFeature<ConfigMemory>();
