@@ -16,6 +16,8 @@ namespace {
 
 // A wide character's second cell holds this in place of a character.
 constexpr uint32_t kWideContinuation = 0xFFFFFFFFu;
+// Space between the frame and the first column, so letters do not touch the border.
+constexpr int kMargin = 4;
 
 QColor toQColor(const VTermScreen* screen, VTermColor colour) {
     vterm_screen_convert_color_to_rgb(screen, &colour);
@@ -189,7 +191,7 @@ QSize TerminalView::cellSize() const {
 QSize TerminalView::sizeHint() const {
     const QSize cs = cellSize();
     const int frame = 2 * frameWidth();
-    return {kColumns * cs.width() + verticalScrollBar()->sizeHint().width() + frame,
+    return {kColumns * cs.width() + 2 * kMargin + verticalScrollBar()->sizeHint().width() + frame,
             25 * cs.height() + horizontalScrollBar()->sizeHint().height() + frame};
 }
 
@@ -201,7 +203,7 @@ void TerminalView::updateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, totalLines - visibleLines));
     verticalScrollBar()->setPageStep(visibleLines);
     verticalScrollBar()->setSingleStep(1);
-    horizontalScrollBar()->setRange(0, std::max(0, kColumns * cs.width() - vp.width()));
+    horizontalScrollBar()->setRange(0, std::max(0, kColumns * cs.width() + 2 * kMargin - vp.width()));
     horizontalScrollBar()->setPageStep(vp.width());
     horizontalScrollBar()->setSingleStep(cs.width());
 }
@@ -223,7 +225,7 @@ void TerminalView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const QSize cs = cellSize();
     const int firstLine = verticalScrollBar()->value();
-    const int xOffset = -horizontalScrollBar()->value();
+    const int xOffset = kMargin - horizontalScrollBar()->value();
     const int visibleLines = viewport()->height() / cs.height() + 1;
     const int history = scrollbackSize();
     const QPoint cur = cursor();
@@ -270,8 +272,12 @@ void TerminalView::paintEvent(QPaintEvent*) {
         }
         if (line == history + cur.y()) {
             const QRect box(xOffset + cur.x() * cs.width(), y, cs.width(), cs.height());
-            if (hasFocus()) p.fillRect(box, QColor(0, 0, 0, 110));
-            else p.setPen(defaultForeground_), p.drawRect(box.adjusted(0, 0, -1, -1));
+            if (hasFocus()) {
+                p.fillRect(box, QColor(0, 0, 0, 110));
+            } else {
+                p.setPen(defaultForeground_);
+                p.drawRect(box.adjusted(0, 0, -1, -1));
+            }
         }
     }
 }

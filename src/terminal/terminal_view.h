@@ -91,7 +91,6 @@ private:
     std::deque<StoredLine> scrollback_;
     QColor defaultForeground_{Qt::black};
     QColor defaultBackground_{Qt::white};
-    bool followOutput_ = true;
 };
 
 }  // namespace karvelon

@@ -29,7 +29,9 @@ class TerminalView;
 // - watches the session's received bytes beside the framer (DeviceSession's receive
 //   observer) and the second port's while the bootstrap loader is being entered;
 // - fills its own port list from the session's port enumerator.
-// Its messages are modal dialogs through the session's Ui.
+// Its messages are modal dialogs through the session's Ui. Its buttons and the view's keys
+// work the port on their own, so while a blocking dialogue runs the main window keeps the
+// whole window disabled.
 class TerminalWindow : public QWidget {
     Q_OBJECT
 public:

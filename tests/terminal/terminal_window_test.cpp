@@ -296,7 +296,9 @@ TEST(TerminalWindow, ControlsCarryTheirNamesAndCaptions) {
     };
     for (const auto& b : buttons) {
         QPushButton* w = rig.control(b.name);
-        if (w) EXPECT_EQ(w->text(), q(b.caption)) << b.name;
+        if (w) {
+            EXPECT_EQ(w->text(), q(b.caption)) << b.name;
+        }
     }
     EXPECT_NE(rig.window.findChild<TerminalView*>("ComTerminal1"), nullptr);
 
@@ -304,4 +306,15 @@ TEST(TerminalWindow, ControlsCarryTheirNamesAndCaptions) {
     rig.window.show();
     rig.window.close();
     EXPECT_EQ(rig.session.mode(), mode::PortClosed);
+}
+
+TEST(TerminalWindow, CtrlAltXShowsAndHidesWithoutOpeningThePort) {
+    TerminalRig rig;
+    rig.window.toggleVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&rig.window));
+    EXPECT_FALSE(rig.port.Connected());
+    // The same keys inside the terminal window hide it again.
+    QTest::keyClick(&rig.window, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(rig.window.isVisible());
+    EXPECT_EQ(rig.session.mode(), mode::Terminal);  // hidden, not closed
 }
