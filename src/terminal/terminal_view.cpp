@@ -219,6 +219,11 @@ void TerminalView::keepCursorInSight() {
 void TerminalView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    // Grown (often: shown for the first time after output came in while hidden), the view
+    // shows as much as fits above the cursor, unless the user had scrolled further up.
+    const int visibleLines = std::max(1, viewport()->height() / cellSize().height());
+    const int lowestTop = std::max(0, scrollbackSize() + cursor().y() - visibleLines + 1);
+    if (verticalScrollBar()->value() > lowestTop) verticalScrollBar()->setValue(lowestTop);
 }
 
 void TerminalView::paintEvent(QPaintEvent*) {

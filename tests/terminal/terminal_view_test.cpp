@@ -115,6 +115,18 @@ TEST(TerminalView, LinesScrolledOffTheScreenStayInTheScrollback) {
     EXPECT_EQ(v.lineText(0), "");
 }
 
+TEST(TerminalView, OutputWhileSmallIsSeenWholeOnceTheViewGrows) {
+    TerminalView v;
+    v.resize(300, 60);  // a few lines only
+    v.show();
+    Bytes text;
+    for (int i = 1; i <= 10; ++i) text += "line " + std::to_string(i) + "\r\n";
+    v.feed(text);
+    ASSERT_GT(v.verticalScrollBar()->value(), 0);  // following the cursor down
+    v.resize(300, 600);
+    EXPECT_EQ(v.verticalScrollBar()->value(), 0);
+}
+
 TEST(TerminalView, ScrollbackDropsTheOldestLinesBeyondItsLimit) {
     TerminalView v;
     Bytes text;
