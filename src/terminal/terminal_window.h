@@ -41,8 +41,8 @@ public:
     ~TerminalWindow() override;
 
     // The hidden terminal log (mode-100 packets, one per line) that the main window shares
-    // with its other dialogues; the right-hand "Очистить" empties it. Until one is given the
-    // window keeps its own.
+    // with its other dialogues (ForeignFormatWatch::Memo_Terminal); the right-hand "Очистить"
+    // empties it. Until one is given the window keeps its own.
     void setTerminalLog(Bytes* log);
     const Bytes& terminalLog() const { return *log_; }
 
