@@ -191,8 +191,10 @@ QWidget* page(const QString& headingText, QWidget* content, QWidget* parent) {
     v->setContentsMargins(12, 10, 12, 10);
     v->setSpacing(10);
     if (!headingText.isEmpty()) v->addWidget(heading(headingText));
-    if (content) v->addWidget(content);
-    v->addStretch(1);
+    // Content that wants the room (a picture) gets it; forms stay at the top.
+    const bool expands = content && (content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag);
+    if (content) v->addWidget(content, expands ? 1 : 0);
+    if (!expands) v->addStretch(1);
 
     auto* scroll = new QScrollArea(parent);
     scroll->setWidgetResizable(true);
