@@ -3,25 +3,20 @@
 #include <CLI/CLI.hpp>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <cstdlib>
 #include <iostream>
-#include <stdexcept>
 
 #include "qtport/qt_clock.h"
 #include "qtport/qt_port_enumerator.h"
 #include "qtport/qt_serial_port.h"
-#include "sim/pty_link.h"
+#include "sim/loader_mode.h"
+#include "sim/simulated_port.h"
 #include "sim/virtual_controller.h"
 
 namespace karvelon::cli {
 namespace {
 
-// A folder of its own for the demo's pseudo-terminal link, so that two runs never meet.
-std::filesystem::path makeDemoFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "karvelon-demo-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder for the demo's port");
-    return pattern;
-}
+// The name the virtual controller's port goes by.
+constexpr const char* kDemoPort = "KARVELON-DEMO";
 
 // The probe gives each port a second; identification and the closing timer need a few more.
 constexpr Millis kConnectSlackMs = 30'000;
@@ -36,19 +31,22 @@ DeviceFrame::DeviceFrame(const CommonOptions& common) : ui_(common.force, std::c
         app_ = std::make_unique<QCoreApplication>(argc, argv);
     }
     clock_ = std::make_unique<QtClock>();
-    port_ = std::make_unique<QtSerialPort>();
     ports_ = std::make_unique<QtPortEnumerator>();
+    Ui* sessionUi = &ui_;
     if (common.demo) {
         device_ = std::make_unique<sim::VirtualController>();
-        demoFolder_ = makeDemoFolder();
-        link_ = std::make_unique<sim::PtyLink>(*device_, sim::PtyLink::Options{(demoFolder_ / "ttyKARVELON").string()});
-        link_->start();
-        chosenPort_ = link_->linkPath();
+        auto port = std::make_unique<sim::SimulatedPort>(*clock_);
+        port->attach(kDemoPort, *device_);
+        port_ = std::move(port);
+        demoHands_ = std::make_unique<sim::JumperHands>(ui_, *device_->feature<sim::LoaderMode>());
+        sessionUi = demoHands_.get();
+        chosenPort_ = kDemoPort;
     } else {
+        port_ = std::make_unique<QtSerialPort>();
         chosenPort_ = common.port;
     }
     // Logs of the exchanges go to the folder the program was started in.
-    session_ = std::make_unique<DeviceSession>(*clock_, ui_, *port_, *ports_, std::filesystem::current_path());
+    session_ = std::make_unique<DeviceSession>(*clock_, *sessionUi, *port_, *ports_, std::filesystem::current_path());
     replyTimers_ = std::make_unique<ReplyTimers>(*session_);
     foreignFormat_ = std::make_unique<ForeignFormatWatch>(*session_);
     connection_ = std::make_unique<Connection>(*session_);
@@ -60,17 +58,13 @@ DeviceFrame::~DeviceFrame() {
     replyTimers_.reset();
     if (port_) port_->ClosePort();
     session_.reset();
-    if (link_) link_->stop();
-    link_.reset();
+    port_.reset();
+    demoHands_.reset();
     device_.reset();
-    if (!demoFolder_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(demoFolder_, ignored);
-    }
 }
 
 void DeviceFrame::withDemoDevice(const std::function<void(sim::VirtualController&)>& inspect) {
-    if (link_) link_->withDevice(inspect);
+    if (device_) inspect(*device_);
 }
 
 bool DeviceFrame::waitFor(const std::function<bool()>& done, Millis limitMs) {
@@ -108,8 +102,7 @@ void addDeviceOptions(CLI::App& app, CommonOptions& common) {
     auto* port = app.add_option("--port", common.port,
                                 "the controller's serial port, by name (ttyUSB0, COM3) or device path; "
                                 "without it every port of the system is probed");
-    auto* demo = app.add_flag("--demo", common.demo,
-                              "talk to the virtual controller instead, served on a pseudo-terminal in this process");
+    auto* demo = app.add_flag("--demo", common.demo, "talk to the virtual controller in this process instead");
     port->excludes(demo);
 }
 

@@ -16,20 +16,19 @@ class QCoreApplication;
 
 namespace karvelon {
 class QtClock;
-class QtSerialPort;
 class QtPortEnumerator;
 namespace sim {
 class VirtualController;
-class PtyLink;
 }  // namespace sim
 }  // namespace karvelon
 
 namespace karvelon::cli {
 
 // Everything a device command runs on: the event loop, the real serial port (for --demo, the
-// virtual controller served on a pseudo-terminal in this process, opened through the same
-// port), the session with its timers, the framer's custom start and the connection, wired as
-// the window wires them. A command makes one, connects, then runs its dialogue on the session:
+// virtual controller in this process behind an in-process port on the real clock, with its
+// DTR, break and line speed, so that the firmware loader works too), the session with its
+// timers, the framer's custom start and the connection, wired as the window wires them. A
+// command makes one, connects, then runs its dialogue on the session:
 //
 //     DeviceFrame frame(common);
 //     if (int failed = frame.connect()) return failed;
@@ -56,8 +55,7 @@ public:
     Connection& connection() { return *connection_; }
     ReplyTimers& replyTimers() { return *replyTimers_; }
     CliUi& ui() { return ui_; }
-    // The virtual controller behind --demo (nullptr otherwise); touch it only through
-    // withDemoDevice, its link serves it from a thread of its own.
+    // The virtual controller behind --demo (nullptr otherwise).
     bool demo() const { return device_ != nullptr; }
     void withDemoDevice(const std::function<void(sim::VirtualController&)>& inspect);
 
@@ -65,11 +63,11 @@ private:
     std::unique_ptr<QCoreApplication> app_;
     CliUi ui_;
     std::unique_ptr<QtClock> clock_;
-    std::unique_ptr<QtSerialPort> port_;
+    std::unique_ptr<SerialPort> port_;
     std::unique_ptr<QtPortEnumerator> ports_;
     std::unique_ptr<sim::VirtualController> device_;
-    std::unique_ptr<sim::PtyLink> link_;
-    std::filesystem::path demoFolder_;
+    // The person at the virtual controller, who fits and removes the loader jumper.
+    std::unique_ptr<Ui> demoHands_;
     std::string chosenPort_;
     std::unique_ptr<DeviceSession> session_;
     std::unique_ptr<ReplyTimers> replyTimers_;
