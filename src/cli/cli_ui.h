@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <string>
 
 #include "runtime/ui.h"
 
@@ -22,11 +23,20 @@ public:
     // True once a question was answered so that the operation stops.
     bool stopped() const { return stopped_; }
 
+    // From now on, without --force, the person at the terminal answers: a question with a
+    // choice takes a line from `in` ("да", "y", "ok" go on; anything else, or the end of the
+    // input, stops), and a message with one button waits for Enter. For operations that need
+    // someone at the controller (the loader jumper).
+    void askOn(std::istream& in) { in_ = &in; }
+
 private:
     void print(const std::string& text);
 
+    Answer askTerminal(const std::vector<Answer>& buttons, Answer goOn, Answer stop);
+
     bool force_;
     std::ostream& err_;
+    std::istream* in_ = nullptr;
     bool stopped_ = false;
 };
 

@@ -37,6 +37,7 @@ void addIdentifyCommand(CLI::App& app, const CommonOptions& common, int& exitCod
 void addDeviceDialogueCommands(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addReadCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 void addWriteCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
+void addFlashCommand(CLI::App& app, const CommonOptions& common, int& exitCode);
 
 // A fixed pause of a dialogue, in real time.
 Configuration::Pause realPause();

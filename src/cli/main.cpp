@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     addDeviceDialogueCommands(app, common, exitCode);
     addReadCommand(app, common, exitCode);
     addWriteCommand(app, common, exitCode);
+    addFlashCommand(app, common, exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
