@@ -14,7 +14,7 @@
 #include "pages/pages.h"
 
 // The page of wired input n: one description for all eight inputs, the differences (input 7
-// and 8's smoke sensor re-query instead of the analogue group) taken from the model.
+// and 8's smoke sensor re-query instead of the analogue group) shown as the model says.
 namespace karvelon::pages {
 namespace {
 
@@ -91,19 +91,18 @@ QWidget* buildWiredInputPage(EditorModel& model, int n, QWidget* parent) {
     auto* attributes = new QVBoxLayout;
     attributes->addWidget(c.check(in.control24.name(), QStringLiteral("Контроль 24 часа")));
     attributes->addWidget(c.check(in.autoStart.name(), QStringLiteral("Автовзятие")));
-    if (in.smokeCapable())
-        attributes->addWidget(c.check(in.smokeRequery.name(), QStringLiteral("Перезапрос дымового датчика")));
+    // Both the smoke sensor's re-query box and the analogue group are on every input's page;
+    // the model shows each only where the input has it (7 and 8, and 1..6).
+    attributes->addWidget(c.check(in.smokeRequery.name(), QStringLiteral("Перезапрос дымового датчика")));
 
     auto* left = new QVBoxLayout;
     left->addWidget(box(QStringLiteral("Атрибуты"), attributes));
-    if (!in.smokeCapable()) {
-        QGroupBox* analog = c.group(in.analogGroup.name(), QStringLiteral("Аналоговый датчик"));
-        auto* a = new QVBoxLayout(analog);
-        ChoiceRadioGroup* level = c.radioGroup(in.analogLevel.name(), QString(), 3);
-        level->setFlat(true);
-        a->addWidget(level);
-        left->addWidget(analog);
-    }
+    QGroupBox* analog = c.group(in.analogGroup.name(), QStringLiteral("Аналоговый датчик"));
+    auto* a = new QVBoxLayout(analog);
+    ChoiceRadioGroup* level = c.radioGroup(in.analogLevel.name(), QString(), 3);
+    level->setFlat(true);
+    a->addWidget(level);
+    left->addWidget(analog);
     left->addWidget(alarmBox(c, in));
     left->addStretch(1);
 
