@@ -1,0 +1,300 @@
+// The main window over an in-process virtual controller: the page tree, the wireless input
+// page shared by sixteen inputs, a read, edit and write through the window's own buttons, and
+// the refusal of a second exchange while a blocking one runs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "config/configuration.h"
+#include "config/configuration_image.h"
+#include "exchanges/connection.h"
+#include "main_window.h"
+#include "qtport/qt_clock.h"
+#include "runtime/virtual_clock.h"
+#include "sim/config_memory.h"
+#include "sim/simulated_port.h"
+#include "sim/virtual_controller.h"
+#include "support/scripted_ui.h"
+#include "window/gui_ui.h"
+
+namespace karvelon::app {
+namespace {
+
+class OnePort final : public PortEnumerator {
+public:
+    std::vector<std::string> enumerate() override { return {"COM3"}; }
+};
+
+ConfigurationImage goldenImage() {
+    std::ifstream in(std::string(KARVELON_TEST_DATA) + "/golden.img", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.size(), kImageSize) << "tests/data/golden.img";
+    ConfigurationImage image = blankImage();
+    std::copy_n(bytes.begin(), std::min(bytes.size(), kImageSize), reinterpret_cast<char*>(image.data()));
+    return image;
+}
+
+// Takes down every notice that waits for "Закрыть" and answers every modal question with
+// its default button, as a person clicking through would; remembers the questions.
+class ClickThrough {
+public:
+    explicit ClickThrough(MainWindow& w) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, &w] {
+            if (w.gui().waitingForClose()) w.gui().panel()->closeButton()->click();
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions.push_back(box->text().toStdString());
+                box->defaultButton()->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                questions.push_back(dialog->windowTitle().toStdString());
+                dialog->reject();
+            }
+        });
+        timer_.start(5);
+    }
+    std::vector<std::string> questions;
+
+private:
+    QTimer timer_;
+};
+
+QTreeWidgetItem* nodeNamed(QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+template <class W>
+W* named(MainWindow& w, const char* name) {
+    return w.findChild<W*>(QString::fromLatin1(name));
+}
+
+// A window on virtual time, its port wired to the virtual controller on COM3.
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        port.attach("COM3", device);
+        window = std::make_unique<MainWindow>(clock, port, ports, WindowOptions{});
+        window->show();
+    }
+
+    void select(const QString& node) {
+        QTreeWidgetItem* item = nodeNamed(window->tree(), node);
+        ASSERT_NE(item, nullptr) << node.toStdString();
+        window->tree()->setCurrentItem(item);
+    }
+
+    EditorModel& editor() { return window->session().config.model(); }
+
+    // "Соединить" clicked, the probe and identification played out, the notice taken down.
+    void connectToDevice() {
+        QTest::mouseClick(named<QPushButton>(*window, "BitBtn1"), Qt::LeftButton);
+        ASSERT_TRUE(clock.runUntil([&] { return !window->connection().busy(); }, 60'000));
+        ASSERT_EQ(window->session().ConnectedPortName, "COM3");
+        window->gui().closeMessage();
+    }
+
+    VirtualClock clock;
+    sim::VirtualController device;
+    sim::SimulatedPort port{clock};
+    OnePort ports;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, EveryTreeNodeShowsItsPage) {
+    struct Case {
+        const char* node;
+        int page;
+        int wirelessInput;  // on page 5, else 0
+    };
+    std::vector<Case> cases = {
+        {"контроллер", 6, 0},      {"Проводные входы", 6, 0},  {"вход1", 0, 0},
+        {"Общие параметры", 1, 0}, {"Беспроводные входы", 3, 0}, {"Термодатчики", 2, 0},
+        {"Ключи ТМ", 4, 0},        {"Служебная информация", 14, 0}, {"Запись программы", 15, 0},
+    };
+    for (int n = 2; n <= 8; ++n) cases.push_back({nullptr, 5 + n, -n});   // wired input n: page 5 + n
+    for (int n = 1; n <= 16; ++n) cases.push_back({nullptr, 5, n});       // wireless input n
+
+    EXPECT_EQ(window->currentPage(), 6) << "the controller picture at start-up";
+    for (const Case& c : cases) {
+        QString node = QString::fromUtf8(c.node ? c.node : "");
+        if (c.wirelessInput < 0) node = QStringLiteral("вход%1").arg(-c.wirelessInput);
+        if (c.wirelessInput > 0) node = QStringLiteral("вход %1").arg(c.wirelessInput);
+        // From a page of another kind, so that every selection is a change.
+        select(node == QStringLiteral("Общие параметры") ? QStringLiteral("Ключи ТМ") : QStringLiteral("Общие параметры"));
+        select(node);
+        EXPECT_EQ(window->currentPage(), c.page) << node.toStdString();
+        EXPECT_EQ(editor().wireless.CurrentWirelessInput, std::max(c.wirelessInput, 0)) << node.toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TreeHasTheFixedNodesFullyExpanded) {
+    QTreeWidget* tree = window->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("контроллер"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("Запись программы"));
+    QTreeWidgetItem* controller = tree->topLevelItem(0);
+    QStringList level1;
+    for (int i = 0; i < controller->childCount(); ++i) level1 << controller->child(i)->text(0);
+    EXPECT_EQ(level1, (QStringList{"Проводные входы", "Общие параметры", "Беспроводные входы", "Термодатчики",
+                                   "Ключи ТМ", "Служебная информация"}));
+    EXPECT_EQ(nodeNamed(tree, "Проводные входы")->childCount(), 8);
+    EXPECT_EQ(nodeNamed(tree, "Беспроводные входы")->childCount(), 16);
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() > 0) EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+}
+
+TEST_F(MainWindowTest, WirelessInputKeepsWhatWasTypedAcrossASwitch) {
+    select("вход 3");
+    auto* sms = named<QLineEdit>(*window, "Text_SMS_BP0");
+    auto* active = named<QAbstractButton>(*window, "BP0_input");  // "Активировать"
+    ASSERT_NE(sms, nullptr);
+    ASSERT_NE(active, nullptr);
+    active->click();
+    ASSERT_TRUE(active->isChecked());
+    sms->clear();
+    QTest::keyClicks(sms, QStringLiteral("Window three"));
+
+    // Clicking the node already selected changes nothing: the page is not reloaded.
+    const QRect rect = window->tree()->visualItemRect(nodeNamed(window->tree(), "вход 3"));
+    QTest::mouseClick(window->tree()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(sms->text(), QStringLiteral("Window three"));
+
+    select("вход 7");
+    EXPECT_EQ(editor().wireless.CurrentWirelessInput, 7);
+    EXPECT_NE(sms->text(), QStringLiteral("Window three")) << "input 7 shows its own record";
+    active->click();
+    sms->clear();
+    QTest::keyClicks(sms, QStringLiteral("Garage"));
+
+    select("вход 3");
+    EXPECT_EQ(sms->text(), QStringLiteral("Window three"));
+    select("Общие параметры");  // leaving page 5 stores input 3 as well
+    select("вход 7");
+    EXPECT_EQ(sms->text(), QStringLiteral("Garage"));
+}
+
+// Reads the controller's memory as a separate editor would, to see what a write left there.
+std::string phoneInMemory(const sim::VirtualController& device, int k) {
+    ExchangeMode mode = mode::Idle;
+    test::ScriptedUi ui;
+    Configuration reader(mode, ui, [](Millis) {}, std::nullopt);
+    ConfigurationImage image = blankImage();
+    std::copy(device.memory().begin(), device.memory().end(), image.begin());
+    reader.applyRead(image);
+    return reader.model().general.phones[static_cast<std::size_t>(k - 1)].value();
+}
+
+TEST_F(MainWindowTest, ReadEditWriteThroughTheButtonsLeavesTheEditInTheController) {
+    const ConfigurationImage golden = goldenImage();
+    std::copy(golden.begin(), golden.end(), device.memory().begin());
+    const std::string goldenPhone2 = phoneInMemory(device, 2);
+    connectToDevice();
+    ClickThrough clicks(*window);
+
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn3"), Qt::LeftButton);  // "Чтение"
+    auto* phone1 = named<QLineEdit>(*window, "ME_tel1");
+    ASSERT_NE(phone1, nullptr);
+    EXPECT_EQ(phone1->text().toStdString(), phoneInMemory(device, 1)) << "the read reached the page";
+    ASSERT_FALSE(phone1->text().isEmpty());
+    EXPECT_TRUE(window->gauge()->isHidden());
+
+    // The gauge, block by block.
+    std::vector<int> positions;
+    QObject::connect(window->gauge(), &QProgressBar::valueChanged, [&](int v) { positions.push_back(v); });
+
+    select("Общие параметры");
+    phone1->selectAll();
+    QTest::keyClick(phone1, Qt::Key_Backspace);
+    QTest::keyClicks(phone1, "+79031234567");
+    window->gui().closeMessage();
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn2"), Qt::LeftButton);  // "Запись"
+
+    EXPECT_EQ(phoneInMemory(device, 1), "+79031234567");
+    EXPECT_EQ(phoneInMemory(device, 2), goldenPhone2) << "the rest of the configuration as read";
+    EXPECT_EQ(device.feature<sim::ConfigMemory>()->clears(), 1);
+    std::vector<int> expected;
+    for (int n = 1; n <= 24; ++n) expected.push_back(n);
+    // Showing the gauge may start it at 0 first.
+    if (!positions.empty() && positions.front() == 0) positions.erase(positions.begin());
+    EXPECT_EQ(positions, expected);
+    EXPECT_TRUE(clicks.questions.empty()) << clicks.questions.front();
+}
+
+TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
+    ClickThrough clicks(*window);
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(window->gui().panel()->text(), QStringLiteral("Нет соединения с устройством. Проверьте подключение"));
+    EXPECT_TRUE(device.received().empty());
+    EXPECT_FALSE(window->guard().busy());
+}
+
+// In real time: the read lets the window breathe between its steps; whatever the person does
+// meanwhile that would start another exchange or close the window is refused or held back.
+TEST(MainWindowRealTime, DuringAReadTheWindowRunsItsEventsAndRefusesAnotherExchange) {
+    QtClock clock;
+    sim::VirtualController device;
+    const ConfigurationImage golden = goldenImage();
+    std::copy(golden.begin(), golden.end(), device.memory().begin());
+    sim::SimulatedPort port{clock};
+    port.attach("COM3", device);
+    OnePort ports;
+    MainWindow window(clock, port, ports, WindowOptions{});
+    window.show();
+    window.session().ConnectedPortName = "COM3";  // identified earlier
+    ClickThrough clicks(window);
+
+    int ticksDuringRead = 0;
+    bool triedDuringRead = false;
+    std::vector<bool> enabledDuringRead;
+    QTimer meddler;
+    QObject::connect(&meddler, &QTimer::timeout, [&] {
+        if (!window.guard().busy() || window.gui().waitingForClose()) return;
+        ++ticksDuringRead;
+        if (triedDuringRead || window.gauge()->value() < 3) return;
+        triedDuringRead = true;
+        enabledDuringRead = {window.findChild<QWidget*>("Panel3")->isEnabled(), window.tree()->isEnabled(),
+                             window.pages()->isEnabled()};
+        // The buttons, F5, F2, the menu items, and the window's close box.
+        named<QPushButton>(window, "BitBtn2")->click();
+        named<QPushButton>(window, "BitBtn1")->click();
+        QTest::keyClick(&window, Qt::Key_F5);
+        QTest::keyClick(&window, Qt::Key_F2);
+        for (QAction* a : window.findChildren<QAction*>())
+            if (a->text() == QStringLiteral("Соединить") || a->text() == QStringLiteral("Записать параметры") ||
+                a->text() == QStringLiteral("Сохранить конфигурацию в файл") ||
+                a->text() == QStringLiteral("Конфигурация по умолчанию"))
+                a->trigger();
+        window.close();
+    });
+    meddler.start(10);
+
+    named<QPushButton>(window, "BitBtn3")->click();  // "Чтение": returns when the read has ended
+
+    EXPECT_TRUE(triedDuringRead);
+    EXPECT_GT(ticksDuringRead, 5) << "the event loop ran during the read";
+    EXPECT_EQ(enabledDuringRead, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(device.received().find("@INIT"), Bytes::npos) << "no connection probe";
+    EXPECT_EQ(device.feature<sim::ConfigMemory>()->readsOf(23), 1) << "the read went through";
+    EXPECT_EQ(device.feature<sim::ConfigMemory>()->clears(), 0) << "no write";
+    EXPECT_TRUE(clicks.questions.empty()) << "no question, no file dialog";
+    EXPECT_TRUE(window.closePending());
+    EXPECT_TRUE(window.isVisible()) << "not closed under the running read";
+    QTest::qWait(50);
+    EXPECT_FALSE(window.isVisible()) << "closed once the read had ended";
+}
+
+}  // namespace
+}  // namespace karvelon::app
