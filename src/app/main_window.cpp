@@ -156,7 +156,7 @@ void MainWindow::buildMenu() {
     writeAction_ = device->addAction(QStringLiteral("Записать параметры"), this, [this] { writeClick(); });
     readAction_ = device->addAction(QStringLiteral("Считать параметры"), this, [this] { readClick(); });
     autoPortAction_ = device->addAction(QStringLiteral("Автоматическое определение COM-порта"), this,
-                                        [this] { runExchange([this] { portList_->H1Click(); }); });
+                                        [this] { runExchange([this] { portList_->H1Click(); }, Needs::NoBlockingDialogue); });
     autoPortAction_->setObjectName(QStringLiteral("H1"));
     autoPortAction_->setCheckable(true);
     autoPortAction_->setChecked(true);
@@ -359,9 +359,22 @@ void MainWindow::TreeView1Change(QTreeWidgetItem* item) {
 // ---------------------------------------------------------------------------------------------
 // Exchanges
 
-void MainWindow::runExchange(const std::function<void()>& dialogue) {
-    // A click that reached the window while a blocking dialogue lets it breathe.
-    if (guard_.busy()) return;
+bool MainWindow::lineBusy() const {
+    switch (session_->session.mode) {
+        case mode::PortClosed:
+        case mode::Idle:
+        case mode::Terminal:
+        case mode::Nothing:
+            return false;
+        default:
+            return true;
+    }
+}
+
+void MainWindow::runExchange(const std::function<void()>& dialogue, Needs needs) {
+    // A click that reached the window while a blocking dialogue lets it breathe, or one that
+    // would talk over a dialogue still waiting for the device's answers.
+    if (guard_.busy() || (needs == Needs::QuietLine && lineBusy())) return;
     EditorModel& m = session_->config.model();
     const int inputOnScreen = m.wireless.CurrentWirelessInput;
     {
@@ -393,7 +406,7 @@ void MainWindow::loadClick() {
         FileChoice choice;
         choice.title = "Загрузить конфигурацию из файла";
         if (const auto path = ui_->chooseFile(choice)) loadConfigurationFile(session_->config, *path);
-    });
+    }, Needs::NoBlockingDialogue);
 }
 
 void MainWindow::saveClick() {
@@ -402,7 +415,7 @@ void MainWindow::saveClick() {
         choice.save = true;
         choice.title = "Сохранить конфигурацию в файл";
         if (const auto path = ui_->chooseFile(choice)) saveConfigurationFile(session_->config, *path);
-    });
+    }, Needs::NoBlockingDialogue);
 }
 
 void MainWindow::defaultsClick() {
@@ -419,7 +432,7 @@ void MainWindow::defaultsClick() {
             }
         }
         showPage(0);
-    });
+    }, Needs::NoBlockingDialogue);
 }
 
 // "Открыть": the firmware file into Edit2.
@@ -451,14 +464,16 @@ void MainWindow::applyEnabling() {
     tree_->setEnabled(controls_.TreeView1 && !held && !busy);
     pages_->setEnabled(controls_.PageControl1 && !held && !busy);
     buttonBar_->setEnabled(controls_.Panel3 && !held && !busy);
-    writeButton_->setEnabled(controls_.BitBtn2);
-    readButton_->setEnabled(controls_.BitBtn3);
-    connectButton_->setEnabled(connection_->connectEnabled);
+    const bool quiet = !lineBusy();
+    writeButton_->setEnabled(controls_.BitBtn2 && quiet);
+    readButton_->setEnabled(controls_.BitBtn3 && quiet);
+    connectButton_->setEnabled(connection_->connectEnabled && quiet);
 
     for (QAction* a : {loadAction_, saveAction_, defaultsAction_, autoPortAction_}) a->setEnabled(!busy);
-    connectAction_->setEnabled(!busy && connection_->connectEnabled);
-    writeAction_->setEnabled(!busy && controls_.BitBtn2);
-    readAction_->setEnabled(!busy && controls_.BitBtn3);
+    // The menu's "Соединить" stays usable when the button is left disabled after a connection.
+    connectAction_->setEnabled(!busy && quiet);
+    writeAction_->setEnabled(!busy && quiet && controls_.BitBtn2);
+    readAction_->setEnabled(!busy && quiet && controls_.BitBtn3);
 }
 
 void MainWindow::showExchangeState() {

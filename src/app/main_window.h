@@ -107,9 +107,17 @@ private:
     void TreeView1Change(QTreeWidgetItem* item);
     void showPage(int index);
 
-    // Runs a dialogue the person started, unless one is running already (then the click is
+    // What a click needs before it may run.
+    enum class Needs {
+        NoBlockingDialogue,  // editor and file work: only a blocking dialogue stands in the way
+        QuietLine,           // a device exchange: besides, no other dialogue may be talking on the line
+    };
+    // Runs what the person started, unless something stands in its way (then the click is
     // refused); the window's controls are locked for its length.
-    void runExchange(const std::function<void()>& dialogue);
+    void runExchange(const std::function<void()>& dialogue, Needs needs = Needs::QuietLine);
+    // A dialogue is talking to the device (identification, a capture, a registration, the
+    // loader...), blocking or not.
+    bool lineBusy() const;
     void applyEnabling();
     void statusTick();
 

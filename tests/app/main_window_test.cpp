@@ -241,6 +241,27 @@ TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
     EXPECT_FALSE(window->guard().busy());
 }
 
+TEST_F(MainWindowTest, NoReadWhileASignalCheckWaitsForTheModule) {
+    connectToDevice();
+    const auto lineQuiet = [&] {
+        const ExchangeMode m = window->session().mode();
+        return (m == mode::Idle || m == mode::PortClosed) && !port.Connected();
+    };
+    ASSERT_TRUE(clock.runUntil(lineQuiet, 10'000));
+    select("Служебная информация");
+    QTest::mouseClick(named<QPushButton>(*window, "Button_YrSignal"), Qt::LeftButton);  // "Обновить"
+    ASSERT_EQ(window->session().mode(), mode::Registration) << "the check waits for the module's answer";
+
+    EXPECT_FALSE(named<QPushButton>(*window, "BitBtn3")->isEnabled());
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Считать параметры")) a->trigger();
+    ASSERT_TRUE(clock.runUntil(lineQuiet, 30'000));
+    EXPECT_NE(device.received().find("AT+CSQ"), Bytes::npos) << "the check went to its end";
+    EXPECT_EQ(device.received().find("@CNFG"), Bytes::npos) << "no read talked over it";
+    window->showExchangeState();
+    EXPECT_TRUE(named<QPushButton>(*window, "BitBtn3")->isEnabled());
+}
+
 // In real time: the read lets the window breathe between its steps; whatever the person does
 // meanwhile that would start another exchange or close the window is refused or held back.
 TEST(MainWindowRealTime, DuringAReadTheWindowRunsItsEventsAndRefusesAnotherExchange) {
