@@ -293,10 +293,16 @@ TEST_F(EditorPages, clicksRunTheRulesOfTheirControls) {
     clickOn(as<QAbstractButton>("Output3_in2_power_all"));
     EXPECT_FALSE(as<QSpinBox>("Output3_time_in2")->isEnabled());
 
-    // Unticking "Активировать" greys the panel and clears what the input had.
+    clickOn(as<QAbstractButton>("Alarm_SDCart_in2"));
+    EXPECT_TRUE(as<QWidget>("Panel_SD_in2")->property("highlighted").toBool());
+
+    // Unticking "Активировать" greys the panel and clears what the input had; no green is
+    // left on the panel or on the SD card panel inside it.
     clickOn(as<QAbstractButton>("CB_input2"));
     EXPECT_FALSE(as<QWidget>("Panel_input2")->isEnabled());
     EXPECT_FALSE(as<QWidget>("Panel_input2")->property("highlighted").toBool());
+    EXPECT_NE(as<QWidget>("Panel_input2")->palette().color(QPalette::Window), SettingBinder::highlightColour());
+    EXPECT_NE(as<QWidget>("Panel_SD_in2")->palette().color(QPalette::Window), SettingBinder::highlightColour());
     EXPECT_FALSE(as<QAbstractButton>("OutPut3_in2")->isChecked());
 
     // General page: "Отобразить" shows the PIN in clear; "Серийная съемка" enables its count.

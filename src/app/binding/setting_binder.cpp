@@ -18,18 +18,19 @@ namespace {
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 std::string toUtf8(const QString& s) { return s.toUtf8().toStdString(); }
 
+// Only the background role is set, so the rest (the greyed text of a disabled panel) is still
+// inherited; switching the highlight off lets the panel inherit its background again.
 void showHighlight(QWidget* w, bool on) {
-    if (w->property("highlighted").toBool() == on && w->property("highlighted").isValid()) return;
+    if (w->property("highlighted").toBool() == on) return;
     w->setProperty("highlighted", on);
-    QPalette p = w->palette();
     if (on) {
+        QPalette p;  // nothing resolved but the background
         p.setColor(QPalette::Window, SettingBinder::highlightColour());
         w->setPalette(p);
-        w->setAutoFillBackground(true);
     } else {
-        w->setPalette(QPalette());  // back to the inherited look
-        w->setAutoFillBackground(false);
+        w->setPalette(QPalette());
     }
+    w->setAutoFillBackground(on);
 }
 
 }  // namespace
