@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "sim/config_memory.h"
 #include "sim/simulated_port.h"
 #include "sim/virtual_controller.h"
+#include "terminal/terminal_window.h"
 #include "support/scripted_ui.h"
 #include "window/gui_ui.h"
 
@@ -260,6 +262,37 @@ TEST_F(MainWindowTest, NoReadWhileASignalCheckWaitsForTheModule) {
     EXPECT_EQ(device.received().find("@CNFG"), Bytes::npos) << "no read talked over it";
     window->showExchangeState();
     EXPECT_TRUE(named<QPushButton>(*window, "BitBtn3")->isEnabled());
+}
+
+TEST_F(MainWindowTest, StatusBarFollowsTheConnectionEverySecond) {
+    connectToDevice();
+    clock.advance(3000);  // the closing timer lets the port go; the status tick runs meanwhile
+    EXPECT_EQ(window->statusText(0), QStringLiteral("Закрыт (Com=COM3)"));
+    EXPECT_EQ(window->statusText(1), QStringLiteral("соединен с COM3"));
+    EXPECT_EQ(window->statusText(2), QStringLiteral("11 : 0 : 0"));
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(window->statusText(4)).hasMatch())
+        << window->statusText(4).toStdString();
+}
+
+TEST(MainWindowTerminal, CtrlAltXShowsAndHidesTheTerminal) {
+    VirtualClock clock;
+    sim::SimulatedPort port{clock};
+    sim::SimulatedPort comPort2{clock, PortSettings::ComPort2()};
+    OnePort ports;
+    WindowOptions options;
+    options.comPort2 = &comPort2;
+    MainWindow window(clock, port, ports, options);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NE(window.terminal(), nullptr);
+    EXPECT_FALSE(window.terminal()->isVisible()) << "hidden from start-up";
+
+    QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(window.terminal()->isVisible());
+    EXPECT_EQ(window.terminal()->windowTitle(), QStringLiteral("Терминал"));
+    window.toggleTerminal();
+    EXPECT_FALSE(window.terminal()->isVisible());
 }
 
 // In real time: the read lets the window breathe between its steps; whatever the person does
