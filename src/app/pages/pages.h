@@ -23,9 +23,16 @@ QWidget* buildTmKeysPage(EditorModel& model, QWidget* parent);
 QWidget* buildWirelessInputPage(EditorModel& model, QWidget* parent);
 // Page 6: the controller picture.
 QWidget* buildPicturePage(EditorModel& model, QWidget* parent);
-// Page 14: "Служебная информация".
+// Page 14: "Служебная информация". Besides its settings it carries the signal check for the
+// window to wire: Button_YrSignal ("Обновить"), Gauge_Signal (QProgressBar 0..100) and
+// Label_Signal (QLabel, "." at first); and, on a panel never shown, SpeedModem,
+// SE_TimeControl, SE_TimeCommand, Button20 and Button21 of the line-by-line transfer.
 QWidget* buildServicePage(EditorModel& model, QWidget* parent);
-// Page 15: the device information and the firmware change.
+// Page 15: the device information and the firmware change, for the window to fill and wire:
+// QLabels Label_Param_Pribor (DeviceInfo::DeviceName), Label_Param_Apparat (FirmwareVersion),
+// Label_Param_Modify (FirmwareDate), Label_Param_Program (ModuleInfo); QLineEdit Edit2 (the
+// firmware file); buttons BitBtn9 ("Версия прибора"), BitBtn7 ("Открыть") and BitBtn6
+// ("Сменить прошивку в приборе").
 QWidget* buildFirmwarePage(EditorModel& model, QWidget* parent);
 // Page 16: "Управление выходами" (not reachable from the tree).
 QWidget* buildOutputControlPage(EditorModel& model, QWidget* parent);

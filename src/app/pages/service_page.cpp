@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -23,12 +25,18 @@ QLineEdit* wide(QLineEdit* e) {
     return e;
 }
 
-QGroupBox* connectionBox(Controls& c, const ServiceSettings& s) {
+// The operator's presets beside the connection fields they fill.
+QGroupBox* operatorBox(Controls& c, const ServiceSettings& s) {
     auto* f = form();
     addRow(f, QStringLiteral("APN:"), wide(c.edit(s.apn.name())));
     addRow(f, QStringLiteral("MMSС:"), wide(c.edit(s.mmsc.name())));
     addRow(f, QStringLiteral("Proxy:"), wide(c.edit(s.proxy.name())));
-    return box(QStringLiteral("Настройки MMS и e-mail"), f);
+    auto* h = new QHBoxLayout;
+    h->addWidget(c.radioGroup(s.operatorPreset.name(), QStringLiteral("Оператор")), 0, Qt::AlignTop);
+    h->addSpacing(12);
+    h->addLayout(f);
+    h->addStretch(1);
+    return box(QStringLiteral("Выбор оператора"), h);
 }
 
 QGroupBox* balanceBox(Controls& c, const ServiceSettings& s) {
@@ -36,7 +44,10 @@ QGroupBox* balanceBox(Controls& c, const ServiceSettings& s) {
     addRow(f, QStringLiteral("USSD команда запроса баланса"), c.edit(s.ussd.name()));
     addRow(f, QStringLiteral("Ключевое слово:"), c.edit(s.keyWord.name()));
     f->addRow(c.check(s.autoBalance.name(), QStringLiteral("автоматический баланс")));
-    addRow(f, QStringLiteral("минимальный остаток на счете:"), c.edit(s.minimalBalance.name()));
+    // A whole number or nothing (an empty field writes no minimum).
+    QLineEdit* minimum = c.edit(s.minimalBalance.name());
+    minimum->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), minimum));
+    addRow(f, QStringLiteral("минимальный остаток на счете:"), minimum);
     return box(QStringLiteral("Контроль баланса"), f);
 }
 
@@ -87,13 +98,9 @@ QWidget* buildServicePage(EditorModel& model, QWidget* parent) {
     Controls c(model);
     const ServiceSettings& s = model.service;
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(c.radioGroup(s.operatorPreset.name(), QStringLiteral("Выбор оператора")), 0, Qt::AlignTop);
-    top->addWidget(connectionBox(c, s), 1, Qt::AlignTop);
-
     auto* v = new QVBoxLayout;
     v->setContentsMargins(0, 0, 0, 0);
-    v->addLayout(top);
+    v->addWidget(operatorBox(c, s));
     v->addWidget(balanceBox(c, s));
     v->addWidget(signalBox());
     v->addWidget(timingPanel());
