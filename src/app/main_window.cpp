@@ -459,10 +459,12 @@ void MainWindow::firmwareWriteClick() {
 
 void MainWindow::applyEnabling() {
     const bool busy = guard_.busy();
-    // A notice (or the sensor table's panel) holds the tree, the pages and the button bar.
-    const bool held = ui_->panelShown() || sensorTable_->Panel_BP_Datchik;
+    // A notice holds the tree, the pages and the button bar; the sensor table's panel, which
+    // lies on the wireless input page, holds the tree and the button bar.
+    const bool notice = ui_->panelShown();
+    const bool held = notice || sensorTable_->Panel_BP_Datchik;
     tree_->setEnabled(controls_.TreeView1 && !held && !busy);
-    pages_->setEnabled(controls_.PageControl1 && !held && !busy);
+    pages_->setEnabled(controls_.PageControl1 && !notice && !busy);
     buttonBar_->setEnabled(controls_.Panel3 && !held && !busy);
     const bool quiet = !lineBusy();
     writeButton_->setEnabled(controls_.BitBtn2 && quiet);

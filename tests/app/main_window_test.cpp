@@ -23,6 +23,7 @@
 #include "config/configuration.h"
 #include "config/configuration_image.h"
 #include "exchanges/connection.h"
+#include "exchanges/sensor_table.h"
 #include "main_window.h"
 #include "qtport/qt_clock.h"
 #include "runtime/virtual_clock.h"
@@ -272,6 +273,56 @@ TEST_F(MainWindowTest, StatusBarFollowsTheConnectionEverySecond) {
     EXPECT_EQ(window->statusText(2), QStringLiteral("11 : 0 : 0"));
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$").match(window->statusText(4)).hasMatch())
         << window->statusText(4).toStdString();
+}
+
+TEST_F(MainWindowTest, SensorTablePanelHoldsTheTreeUntilItsOwnCloseButton) {
+    connectToDevice();
+    ClickThrough clicks(*window);
+    select("вход 2");
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn11"), Qt::LeftButton);  // "Датчики"
+    window->gui().closeMessage();
+    window->showExchangeState();
+    auto* panel = named<QWidget>(*window, "Panel_BP_Datchik");
+    auto* close = named<QPushButton>(*window, "BitBtn10");  // "Закрыть"
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(device.feature<sim::ConfigMemory>()->readsOf(sensorTableLayout(2).blocks.front()), 1)
+        << "the input's blocks were read";
+    EXPECT_FALSE(window->tree()->isEnabled());
+    EXPECT_FALSE(named<QWidget>(*window, "Panel3")->isEnabled());
+    ASSERT_TRUE(close->isEnabled() && close->isVisible()) << "the panel can always be closed";
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(window->tree()->isEnabled());
+    EXPECT_TRUE(named<QWidget>(*window, "Panel3")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ClosingPutsAConnectedPortBackTo38400) {
+    port.SetPort("COM3");
+    port.OpenPort();
+    port.SetBaudRate(BaudRate::br115200);  // as the loader leaves it
+    window->close();
+    EXPECT_EQ(port.GetBaudRate(), BaudRate::br38400);
+}
+
+TEST_F(MainWindowTest, CaptionsAndTheMakerPanel) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Карвело 8x8  (вер.6.0)"));
+    WindowOptions demo;
+    demo.demo = true;
+    MainWindow demoWindow(clock, port, ports, demo);
+    EXPECT_TRUE(demoWindow.windowTitle().startsWith(QStringLiteral("Карвело 8x8  (вер.6.0)")));
+    EXPECT_TRUE(demoWindow.windowTitle().contains(QStringLiteral("демонстрация")));
+
+    auto* maker = named<QWidget>(*window, "Panel_Maker");
+    ASSERT_NE(maker, nullptr);
+    EXPECT_FALSE(maker->isVisible());
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("О производителе")) a->trigger();
+    EXPECT_TRUE(maker->isVisible());
+    QTest::mouseClick(named<QPushButton>(*window, "Button_MakerClose"), Qt::LeftButton);
+    EXPECT_FALSE(maker->isVisible());
 }
 
 TEST(MainWindowTerminal, CtrlAltXShowsAndHidesTheTerminal) {
