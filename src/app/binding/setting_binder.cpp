@@ -60,8 +60,12 @@ void SettingBinder::bind(QWidget* root) {
         connectWidget(*s, w);
         bound.emplace_back(s, w);
     }
-    for (QLabel* l : root->findChildren<QLabel*>())
-        if (QWidget* buddy = l->buddy()) captions_[buddy].emplace_back(l);
+    for (QLabel* l : root->findChildren<QLabel*>()) {
+        QWidget* buddy = l->buddy();
+        if (!buddy) continue;
+        auto& labels = captions_[buddy];
+        if (std::find(labels.begin(), labels.end(), l) == labels.end()) labels.emplace_back(l);
+    }
     for (auto& [s, w] : bound) refreshWidget(*s, w);
 }
 

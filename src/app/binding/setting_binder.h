@@ -50,10 +50,7 @@ private:
     EditorModel& model_;
     EditorRules& rules_;
     std::map<std::string, std::vector<QPointer<QWidget>>> widgets_;
-    std::map<QWidget*, std::vector<QPointer<QLabel>>> captions_;
-    // While a user edit's setting is being written, its own widget is not rewritten (the
-    // cursor of a line edit would jump).
-    QWidget* editing_ = nullptr;
+    std::map<QWidget*, std::vector<QPointer<QLabel>>> captions_;  // by the widget they caption
 };
 
 }  // namespace karvelon
