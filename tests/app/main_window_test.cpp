@@ -236,6 +236,25 @@ TEST_F(MainWindowTest, ReadEditWriteThroughTheButtonsLeavesTheEditInTheControlle
     EXPECT_TRUE(clicks.questions.empty()) << clicks.questions.front();
 }
 
+TEST_F(MainWindowTest, AWirelessInputOnScreenDuringAReadShowsWhatWasRead) {
+    const ConfigurationImage golden = goldenImage();
+    std::copy(golden.begin(), golden.end(), device.memory().begin());
+    connectToDevice();
+    ClickThrough clicks(*window);
+    select("вход 3");
+    auto* sms = named<QLineEdit>(*window, "Text_SMS_BP0");
+    ASSERT_NE(sms, nullptr);
+
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn3"), Qt::LeftButton);  // "Чтение"
+    const std::string read = editor().wireless.record(3).smsText;
+    ASSERT_FALSE(read.empty()) << "the golden configuration names wireless input 3";
+    EXPECT_EQ(window->currentPage(), 5);
+    EXPECT_EQ(editor().wireless.CurrentWirelessInput, 3) << "the page still belongs to input 3";
+    EXPECT_EQ(sms->text().toStdString(), read);
+    select("вход 4");
+    EXPECT_EQ(editor().wireless.record(3).smsText, read) << "leaving the page kept the input as read";
+}
+
 TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
     ClickThrough clicks(*window);
     QTest::mouseClick(named<QPushButton>(*window, "BitBtn3"), Qt::LeftButton);
