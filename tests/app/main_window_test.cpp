@@ -32,6 +32,7 @@
 #include "sim/virtual_controller.h"
 #include "terminal/terminal_window.h"
 #include "support/scripted_ui.h"
+#include "window/demo_device.h"
 #include "window/gui_ui.h"
 
 namespace karvelon::app {
@@ -342,6 +343,30 @@ TEST_F(MainWindowTest, CaptionsAndTheMakerPanel) {
     EXPECT_TRUE(maker->isVisible());
     QTest::mouseClick(named<QPushButton>(*window, "Button_MakerClose"), Qt::LeftButton);
     EXPECT_FALSE(maker->isVisible());
+}
+
+TEST(MainWindowDemo, TheDemoControllerIsTheOnlyPortAndItsConfigurationReadsAndWritesBack) {
+    VirtualClock clock;
+    DemoDevice demo(clock);
+    WindowOptions options;
+    options.demo = true;
+    MainWindow window(clock, demo.port(), demo.ports(), options);
+    ClickThrough clicks(window);
+
+    named<QPushButton>(window, "BitBtn1")->click();  // "Соединить"
+    ASSERT_TRUE(clock.runUntil([&] { return !window.connection().busy(); }, 60'000));
+    EXPECT_EQ(window.session().ComboBox1, std::vector<std::string>{DemoDevice::kPortName});
+    EXPECT_EQ(window.session().ConnectedPortName, DemoDevice::kPortName);
+    window.gui().closeMessage();
+
+    named<QPushButton>(window, "BitBtn3")->click();  // "Чтение"
+    EXPECT_EQ(named<QLineEdit>(window, "ME_tel1")->text(), QStringLiteral("+79001234567"));
+    EXPECT_EQ(named<QLineEdit>(window, "ME_Pin")->text(), QStringLiteral("1234"));
+    window.gui().closeMessage();
+    named<QPushButton>(window, "BitBtn2")->click();  // "Запись", the configuration as read
+    EXPECT_EQ(demo.controller().feature<sim::ConfigMemory>()->writesOf(23), 1);
+    EXPECT_EQ(window.gui().panel()->text(), QStringLiteral("Запись конфигурации успешно завершена"));
+    EXPECT_TRUE(clicks.questions.empty()) << clicks.questions.front();
 }
 
 TEST(MainWindowTerminal, CtrlAltXShowsAndHidesTheTerminal) {

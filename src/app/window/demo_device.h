@@ -12,6 +12,8 @@ namespace karvelon::app {
 
 // The demo's device: the virtual controller behind an in-process port, on the window's own
 // clock, so it answers in real time without a pseudo-terminal. It is the only port offered.
+// It starts with a small configuration of its own (a phone number, the SMS password, the PIN
+// and an operator's data connection), so that a first read shows something and writing it back is accepted as it stands.
 class DemoDevice {
 public:
     static constexpr const char* kPortName = "KARVELON-DEMO";
