@@ -6,7 +6,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -59,7 +63,11 @@ public:
     explicit ClickThrough(MainWindow& w) {
         QObject::connect(&timer_, &QTimer::timeout, [this, &w] {
             if (w.gui().waitingForClose()) w.gui().panel()->closeButton()->click();
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); files && !fileName.isEmpty()) {
+                questions.push_back("file: " + files->windowTitle().toStdString());
+                files->selectFile(fileName);
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 questions.push_back(box->text().toStdString());
                 box->defaultButton()->click();
             } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -70,6 +78,8 @@ public:
         timer_.start(5);
     }
     std::vector<std::string> questions;
+    // The name a file dialog is given; empty: file dialogs are cancelled.
+    QString fileName;
 
 private:
     QTimer timer_;
@@ -254,6 +264,52 @@ TEST_F(MainWindowTest, AWirelessInputOnScreenDuringAReadShowsWhatWasRead) {
     EXPECT_EQ(sms->text().toStdString(), read);
     select("вход 4");
     EXPECT_EQ(editor().wireless.record(3).smsText, read) << "leaving the page kept the input as read";
+}
+
+TEST_F(MainWindowTest, SaveAndLoadThroughTheFileMenusShortcuts) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ClickThrough clicks(*window);
+    const QString file = QDir(QDir::tempPath()).filePath(QStringLiteral("karvelon-window-test-%1.cfg").arg(QCoreApplication::applicationPid()));
+    QFile::remove(file);
+    clicks.fileName = file;
+    GeneralSettings& g = editor().general;
+    g.phones[0].set("+79005550101");
+    g.smsPassword.set("4321");
+    g.pin.set("8765");
+
+    QTest::keyClick(window.get(), Qt::Key_F2);  // "Сохранить конфигурацию в файл"
+    ASSERT_TRUE(QFile::exists(file)) << clicks.questions.size();
+    EXPECT_EQ(clicks.questions.front(), "file: Сохранить конфигурацию в файл");
+
+    window->gui().closeMessage();
+    g.phones[0].set("+79990000000");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F3);  // "Загрузить конфигурацию из файла"
+    EXPECT_EQ(named<QLineEdit>(*window, "ME_tel1")->text(), QStringLiteral("+79005550101"));
+    EXPECT_EQ(window->gui().panel()->text(), QStringLiteral("Чтение из файла завершено."));
+    QFile::remove(file);
+}
+
+TEST_F(MainWindowTest, ManualPortChoiceFromThePortList) {
+    auto* combo = named<QComboBox>(*window, "ComboBox1");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isVisible()) << "automatic port search at start-up";
+    QAction* automatic = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == QStringLiteral("Автоматическое определение COM-порта")) automatic = a;
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_TRUE(automatic->isChecked());
+
+    automatic->trigger();
+    EXPECT_FALSE(automatic->isChecked());
+    EXPECT_TRUE(combo->isVisible());
+    ASSERT_EQ(combo->count(), 1);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("COM3"));
+    combo->activated(0);  // the person picks COM3
+    EXPECT_EQ(window->session().ConnectedPortName, "COM3");
+    EXPECT_FALSE(port.Connected()) << "only opened to see that it opens";
 }
 
 TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
