@@ -537,7 +537,9 @@ void MainWindow::showExchangeState() {
 
     // The wireless input page's sensor table and registration, the key reading panel.
     setVisible("Panel_BP_Datchik", sensorTable_->Panel_BP_Datchik);
-    if (QWidget* w = pages_->findChild<QWidget*>(QStringLiteral("Panel_BP0"))) w->setEnabled(sensorTable_->Panel_BP0);
+    // The input's panel is also a setting: the sensor table only ever holds it further.
+    if (QWidget* w = pages_->findChild<QWidget*>(QStringLiteral("Panel_BP0")))
+        w->setEnabled(sensorTable_->Panel_BP0 && session_->config.model().wireless.page.page.enabled());
     setVisible("Panel_REG_BP_Datchik", sensorRegistration_->Panel_REG_BP_Datchik);
     setVisible("Panel_keyRead", keyCapture_->Panel_keyRead);
     if (QWidget* keys = pages_->widget(4)) keys->setEnabled(keyCapture_->TabSheet5);

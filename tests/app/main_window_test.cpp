@@ -176,8 +176,13 @@ TEST_F(MainWindowTest, WirelessInputKeepsWhatWasTypedAcrossASwitch) {
     auto* active = named<QAbstractButton>(*window, "BP0_input");  // "Активировать"
     ASSERT_NE(sms, nullptr);
     ASSERT_NE(active, nullptr);
+    auto* panel = named<QWidget>(*window, "Panel_BP0");
+    window->showExchangeState();
+    EXPECT_FALSE(panel->isEnabled()) << "an input not in use has its page greyed";
     active->click();
     ASSERT_TRUE(active->isChecked());
+    window->showExchangeState();
+    EXPECT_TRUE(panel->isEnabled());
     sms->clear();
     QTest::keyClicks(sms, QStringLiteral("Window three"));
 
@@ -355,6 +360,7 @@ TEST_F(MainWindowTest, SensorTablePanelHoldsTheTreeUntilItsOwnCloseButton) {
     connectToDevice();
     ClickThrough clicks(*window);
     select("вход 2");
+    named<QAbstractButton>(*window, "BP0_input")->click();  // "Активировать"
     QTest::mouseClick(named<QPushButton>(*window, "BitBtn11"), Qt::LeftButton);  // "Датчики"
     window->gui().closeMessage();
     window->showExchangeState();
