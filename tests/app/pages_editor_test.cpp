@@ -337,8 +337,12 @@ TEST_F(EditorPages, moduleHidingHidesWidgetsWithTheirCaptions) {
     EXPECT_FALSE(visibleOnPage("Panel_SD_in4", 9));
     EXPECT_FALSE(visibleOnPage("alarm_mms_in8", 13));
     EXPECT_TRUE(visibleOnPage("Alarm_SMS_in8", 13));
+    // The e-mail box, all of whose settings went, goes with them.
+    QWidget* emailBox = w("eMail_MMS")->parentWidget();
+    EXPECT_FALSE(emailBox->isVisibleTo(pages[1].get()));
 
     hiding.apply(model().registry, "U10");
+    EXPECT_TRUE(emailBox->isVisibleTo(pages[1].get()));
     EXPECT_TRUE(visibleOnPage("E_APN", 14));
     EXPECT_TRUE(apnCaption->isVisibleTo(pages[14].get()));
     EXPECT_TRUE(visibleOnPage("alarm_mms_in8", 13));

@@ -42,7 +42,9 @@ QGroupBox* emailBox(Controls& c, const GeneralSettings& g) {
     QLineEdit* time = c.edit(g.reportTime.name());
     time->setPlaceholderText(QStringLiteral("чч:мм"));
     v->addLayout(row({time}));
-    return box(QStringLiteral("E-mail для отправки MMS"), v);
+    QGroupBox* b = box(QStringLiteral("E-mail для отправки MMS"), v);
+    hideWhenEmpty(b);  // a module without e-mail hides all three
+    return b;
 }
 
 QGroupBox* accessBox(Controls& c, const GeneralSettings& g) {

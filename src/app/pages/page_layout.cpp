@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,6 +38,29 @@ W* named(W* w, const std::string& name) {
     w->setObjectName(text(name));
     return w;
 }
+
+// Watches the widgets of a container and shows the container only while one of them is.
+class EmptyContainerHider : public QObject {
+public:
+    explicit EmptyContainerHider(QWidget* container) : QObject(container), container_(container) {
+        for (QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->installEventFilter(this);
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) update();
+        return false;
+    }
+
+private:
+    void update() {
+        const auto children = container_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const bool any = std::any_of(children.begin(), children.end(), [](QWidget* w) { return !w->isHidden(); });
+        if (container_->isHidden() == any) container_->setVisible(any);
+    }
+    QWidget* container_;
+};
 
 }  // namespace
 
@@ -135,6 +159,8 @@ QGroupBox* box(const QString& caption, QLayout* layout) {
     return g;
 }
 
+void hideWhenEmpty(QWidget* container) { new EmptyContainerHider(container); }
+
 QLabel* heading(const QString& text) {
     auto* l = new QLabel(text);
     QFont f = l->font();
@@ -170,6 +196,7 @@ QFormLayout* form() {
     auto* f = new QFormLayout;
     f->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    f->setHorizontalSpacing(14);
     return f;
 }
 

@@ -70,6 +70,9 @@ private:
 
 // An unbound group box (a frame with a caption).
 QGroupBox* box(const QString& caption, QLayout* layout);
+// Hides `container` while every widget in it is hidden (a box whose settings a module cannot
+// serve all went away), and shows it again when one comes back.
+void hideWhenEmpty(QWidget* container);
 // A page's heading line.
 QLabel* heading(const QString& text);
 // A caption label; with a buddy, the binder hides and greys it along with the buddy.
