@@ -47,7 +47,8 @@ void MessagePanel::setText(const QString& text) { text_->setPlainText(text); }
 QString MessagePanel::text() const { return text_->toPlainText(); }
 
 GuiUi::GuiUi(Clock& clock, ExchangeGuard& guard, QWidget* dialogParent)
-    : clock_(clock), guard_(guard), dialogParent_(dialogParent), panel_(new MessagePanel(dialogParent)) {
+    : QObject(dialogParent), clock_(clock), guard_(guard), dialogParent_(dialogParent),
+      panel_(new MessagePanel(dialogParent)) {
     connect(panel_->closeButton(), &QPushButton::clicked, this, [this] { closeMessage(); });
 }
 
