@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -315,6 +316,54 @@ TEST_F(MainWindowTest, ManualPortChoiceFromThePortList) {
     combo->activated(0);  // the person picks COM3
     EXPECT_EQ(window->session().ConnectedPortName, "COM3");
     EXPECT_FALSE(port.Connected()) << "only opened to see that it opens";
+}
+
+// Each capture button fills the code of its own sensor or key, and no other.
+TEST_F(MainWindowTest, CaptureButtonsFillTheirOwnSensorOrKey) {
+    struct Case {
+        const char* button;
+        const char* page;
+        bool key;  // a TM key, else a temperature sensor
+        int k;
+    };
+    const Case cases[] = {
+        {"Button1", "Термодатчики", false, 1}, {"Button6", "Термодатчики", false, 6},
+        {"Button7", "Ключи ТМ", true, 1},      {"Button16", "Ключи ТМ", true, 10},
+        {"Button23", "Ключи ТМ", true, 11},    {"Button26", "Ключи ТМ", true, 14},
+        {"Button17", "Ключи ТМ", true, 15},
+    };
+    connectToDevice();
+    ClickThrough clicks(*window);
+    const auto lineQuiet = [&] {
+        const ExchangeMode m = window->session().mode();
+        return (m == mode::Idle || m == mode::PortClosed) && !port.Connected();
+    };
+    const auto filled = [&](bool key) {
+        std::vector<int> ks;
+        for (int k = 1; k <= (key ? 15 : 6); ++k)
+            if (!(key ? editor().tmKeys.key(k).code : editor().thermoSensor(k).code).value().empty()) ks.push_back(k);
+        return ks;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(clock.runUntil(lineQuiet, 30'000));
+        window->gui().closeMessage();
+        for (int k = 1; k <= 15; ++k) editor().tmKeys.key(k).code.set({});
+        for (int k = 1; k <= 6; ++k) editor().thermoSensor(k).code.set({});
+        window->showExchangeState();
+        select(QString::fromUtf8(c.page));
+        auto* button = named<QPushButton>(*window, c.button);
+        ASSERT_NE(button, nullptr);
+        // A temperature sensor's panel, its button with it, is live once the sensor is on.
+        if (!c.key) {
+            auto* on = named<QCheckBox>(*window, ("CB_Termodatchik" + std::to_string(c.k)).c_str());
+            if (!on->isChecked()) on->click();
+        }
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(clock.runUntil([&] { return !filled(c.key).empty(); }, 30'000));
+        EXPECT_EQ(filled(c.key), std::vector<int>{c.k});
+    }
 }
 
 TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
