@@ -366,6 +366,35 @@ TEST_F(MainWindowTest, CaptureButtonsFillTheirOwnSensorOrKey) {
     }
 }
 
+TEST_F(MainWindowTest, RemoteRegistrationHoldsItsButtonDownUntilItEnds) {
+    connectToDevice();
+    ClickThrough clicks(*window);
+    select("Беспроводные входы");
+    auto* record = named<QPushButton>(*window, "Rec_Pylt");  // "Записать пульты"
+    auto* panel = named<QWidget>(*window, "Panel_RegPult");
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(panel, nullptr);
+
+    QTest::mouseClick(record, Qt::LeftButton);
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(window->tree()->isEnabled());
+
+    window->gui().closeMessage();
+    window->showExchangeState();
+    QTest::mouseClick(named<QPushButton>(*window, "Button32"), Qt::LeftButton);  // "Завершить регистрацию"
+    ASSERT_TRUE(clock.runUntil([&] { return window->session().mode() == mode::Idle || window->session().mode() == mode::PortClosed; },
+                               60'000));
+    window->gui().closeMessage();
+    window->showExchangeState();
+    EXPECT_FALSE(record->isChecked());
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(window->tree()->isEnabled());
+    EXPECT_NE(device.received().find("@RCE"), Bytes::npos);
+}
+
 TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
     ClickThrough clicks(*window);
     QTest::mouseClick(named<QPushButton>(*window, "BitBtn3"), Qt::LeftButton);
