@@ -471,6 +471,9 @@ void MainWindow::applyEnabling() {
     readButton_->setEnabled(controls_.BitBtn3 && quiet);
     connectButton_->setEnabled(connection_->connectEnabled && quiet);
 
+    // The terminal's buttons work the port by themselves.
+    if (terminal_ != nullptr) terminal_->setEnabled(!busy);
+
     for (QAction* a : {loadAction_, saveAction_, defaultsAction_, autoPortAction_}) a->setEnabled(!busy);
     // The menu's "Соединить" stays usable when the button is left disabled after a connection.
     connectAction_->setEnabled(!busy && quiet);

@@ -526,6 +526,11 @@ TEST(MainWindowTerminal, CtrlAltXShowsAndHidesTheTerminal) {
     QTest::keyClick(&window, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_TRUE(window.terminal()->isVisible());
     EXPECT_EQ(window.terminal()->windowTitle(), QStringLiteral("Терминал"));
+    {
+        ExchangeGuard::Scope blocking(window.guard());  // as a block transfer holds it
+        EXPECT_FALSE(window.terminal()->isEnabled()) << "its buttons would talk over the transfer";
+    }
+    EXPECT_TRUE(window.terminal()->isEnabled());
     window.toggleTerminal();
     EXPECT_FALSE(window.terminal()->isVisible());
 }
