@@ -374,7 +374,11 @@ bool MainWindow::lineBusy() const {
 void MainWindow::runExchange(const std::function<void()>& dialogue, Needs needs) {
     // A click that reached the window while a blocking dialogue lets it breathe, or one that
     // would talk over a dialogue still waiting for the device's answers.
-    if (guard_.busy() || (needs == Needs::QuietLine && lineBusy())) return;
+    if (guard_.busy() || (needs == Needs::QuietLine && lineBusy())) {
+        // A toggle button the click flipped goes back to what its dialogue says.
+        showExchangeState();
+        return;
+    }
     EditorModel& m = session_->config.model();
     const int inputOnScreen = m.wireless.CurrentWirelessInput;
     {
