@@ -390,6 +390,7 @@ void MainWindow::runExchange(const std::function<void()>& dialogue, Needs needs)
     // page never shows values that belong to no input (and would be lost at the next switch).
     if (inputOnScreen != 0 && m.wireless.CurrentWirelessInput == 0 && currentPage() == kWirelessInputPage)
         bp_interface(m, *ui_, 1, inputOnScreen);
+    refreshStatus();
     showExchangeState();
 }
 
