@@ -6,32 +6,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "files/atomic_file.h"
-#include "support/temp_folder.h"
+#include "cli_run.h"
 
 using namespace karvelon;
+using karvelon::test::CliRun;
+using karvelon::test::runCli;
 using karvelon::test::TempFolder;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::filesystem::path& path) {
-    std::string error;
-    return readWholeFile(path, 1 << 20, error).value_or("(unreadable: " + error + ")");
-}
-
 CliRun cli(const std::string& args) {
     TempFolder folder;
-    const std::string command = "cd '" + folder.path().string() + "' && '" KARVELON_CLI "' " + args +
-                                " > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "stdout.txt"),
-            contentOf(folder / "stderr.txt")};
+    return runCli(folder, args);
 }
 
 const std::string kErasedTable = "1090: FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n"

@@ -8,36 +8,13 @@
 #include <fstream>
 #include <string>
 
-#include "files/atomic_file.h"
-#include "support/temp_folder.h"
+#include "cli_run.h"
 
 using namespace karvelon;
+using karvelon::test::CliRun;
 using karvelon::test::TempFolder;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string contentOf(const std::filesystem::path& path) {
-    std::string error;
-    return readWholeFile(path, 1 << 20, error).value_or("(unreadable: " + error + ")");
-}
-
-// Runs the program in `folder` with `input` on its standard input.
-CliRun cli(const TempFolder& folder, const std::string& args, const std::string& input = "") {
-    {
-        std::ofstream(folder / "stdin.txt", std::ios::binary) << input;
-    }
-    const std::string command = "cd '" + folder.path().string() + "' && '" KARVELON_CLI "' " + args +
-                                " < stdin.txt > stdout.txt 2> stderr.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contentOf(folder / "stdout.txt"),
-            contentOf(folder / "stderr.txt")};
-}
 
 // A firmware file of `blocks` records of 2056 bytes: the block number (32-bit, little-endian)
 // at 0 and data byte i of the block at 6 + 4i.
@@ -60,7 +37,7 @@ bool has(const std::string& text, const std::string& part) { return text.find(pa
 TEST(FlashCommand, ForcedUpdateCompletesAgainstTheVirtualController) {
     TempFolder folder;
     writeFirmware(folder / "firmware.bin", 112);
-    const CliRun run = cli(folder, "--demo flash firmware.bin --force");
+    const CliRun run = runCli(folder, "--demo flash firmware.bin --force");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "Записано блоков: 112\n");
     EXPECT_TRUE(has(run.err, "Идет запись программы...0%\n")) << run.err;
@@ -73,7 +50,7 @@ TEST(FlashCommand, ForcedUpdateCompletesAgainstTheVirtualController) {
 TEST(FlashCommand, JumperQuestionAnsweredNoOnTheTerminalStopsBeforeAnythingIsSent) {
     TempFolder folder;
     writeFirmware(folder / "firmware.bin", 112);
-    const CliRun run = cli(folder, "--demo flash firmware.bin", "нет\n");
+    const CliRun run = runCli(folder, "--demo flash firmware.bin", "нет\n");
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_TRUE(has(run.err, "Установите перемычку")) << run.err;
     EXPECT_TRUE(has(run.err, "в прибор ничего не отправлено")) << run.err;
@@ -84,7 +61,7 @@ TEST(FlashCommand, JumperQuestionAnsweredNoOnTheTerminalStopsBeforeAnythingIsSen
 TEST(FlashCommand, FileThatIsNotWholeRecordsIsRefusedBeforeConnecting) {
     TempFolder folder;
     writeFirmware(folder / "firmware.bin", 3, 100);
-    const CliRun run = cli(folder, "--demo flash firmware.bin --force");
+    const CliRun run = runCli(folder, "--demo flash firmware.bin --force");
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_FALSE(has(run.err, "Соединение установлено")) << run.err;
     EXPECT_EQ(run.out, "");
