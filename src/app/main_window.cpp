@@ -550,7 +550,8 @@ void MainWindow::showExchangeState() {
         w->setEnabled(sensorTable_->Panel_BP0 && session_->config.model().wireless.page.page.enabled());
     setVisible("Panel_REG_BP_Datchik", sensorRegistration_->Panel_REG_BP_Datchik);
     setVisible("Panel_keyRead", keyCapture_->Panel_keyRead);
-    if (QWidget* keys = pages_->widget(4)) keys->setEnabled(keyCapture_->TabSheet5);
+    // The key rows, not the page: the waiting panel's "Отмена" lies beside them.
+    if (QWidget* keys = pages_->findChild<QWidget*>(QStringLiteral("TabSheet5"))) keys->setEnabled(keyCapture_->TabSheet5);
 
     applyEnabling();
 }

@@ -32,6 +32,7 @@
 #include "main_window.h"
 #include "qtport/qt_clock.h"
 #include "runtime/virtual_clock.h"
+#include "sim/code_reader.h"
 #include "sim/config_memory.h"
 #include "sim/simulated_port.h"
 #include "sim/virtual_controller.h"
@@ -67,7 +68,8 @@ public:
             if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); files && !fileName.isEmpty()) {
                 questions.push_back("file: " + files->windowTitle().toStdString());
                 files->selectFile(fileName);
-                QMetaObject::invokeMethod(files, "accept");
+                // Queued: an accept that raises a warning box of its own must not block this timer.
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
             } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 questions.push_back(box->text().toStdString());
                 box->defaultButton()->click();
@@ -167,8 +169,11 @@ TEST_F(MainWindowTest, TreeHasTheFixedNodesFullyExpanded) {
                                    "Ключи ТМ", "Служебная информация"}));
     EXPECT_EQ(nodeNamed(tree, "Проводные входы")->childCount(), 8);
     EXPECT_EQ(nodeNamed(tree, "Беспроводные входы")->childCount(), 16);
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->childCount() > 0) EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->childCount() > 0) {
+            EXPECT_TRUE((*it)->isExpanded()) << (*it)->text(0).toStdString();
+        }
+    }
 }
 
 TEST_F(MainWindowTest, WirelessInputKeepsWhatWasTypedAcrossASwitch) {
@@ -366,6 +371,34 @@ TEST_F(MainWindowTest, CaptureButtonsFillTheirOwnSensorOrKey) {
     }
 }
 
+// While the controller waits for a key, the key rows are held but the waiting panel's
+// "Отмена" stays live and ends the wait.
+TEST_F(MainWindowTest, KeyCaptureHoldsTheKeyRowsButNotItsCancel) {
+    device.feature<sim::CodeReader>()->keyCode.reset();  // no key comes to the reader
+    connectToDevice();
+    ClickThrough clicks(*window);
+    select("Ключи ТМ");
+    auto* rows = named<QWidget>(*window, "TabSheet5");
+    auto* waiting = named<QWidget>(*window, "Panel_keyRead");
+    auto* cancel = named<QPushButton>(*window, "Button19");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(cancel, nullptr);
+
+    QTest::mouseClick(named<QPushButton>(*window, "Button7"), Qt::LeftButton);  // key 1
+    clock.advance(500);
+    window->showExchangeState();
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_FALSE(rows->isEnabled());
+    ASSERT_TRUE(cancel->isEnabled());
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(waiting->isVisible());
+    EXPECT_TRUE(rows->isEnabled());
+    EXPECT_EQ(window->session().mode(), mode::PortClosed);
+    EXPECT_TRUE(editor().tmKeys.key(1).code.value().empty());
+}
+
 TEST_F(MainWindowTest, RemoteRegistrationHoldsItsButtonDownUntilItEnds) {
     connectToDevice();
     ClickThrough clicks(*window);
@@ -393,6 +426,30 @@ TEST_F(MainWindowTest, RemoteRegistrationHoldsItsButtonDownUntilItEnds) {
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(window->tree()->isEnabled());
     EXPECT_NE(device.received().find("@RCE"), Bytes::npos);
+}
+
+TEST_F(MainWindowTest, FirmwareButtonsTakeTheFileFromOpenOrRefuseWithoutOne) {
+    ClickThrough clicks(*window);
+    select("Запись программы");
+    auto* edit2 = named<QLineEdit>(*window, "Edit2");
+    ASSERT_NE(edit2, nullptr);
+
+    // "Сменить прошивку в приборе" with no file named, the file dialog cancelled: refused.
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn6"), Qt::LeftButton);
+    EXPECT_EQ(window->gui().panel()->text(), QStringLiteral("не задано имя файла с текстом программы"));
+    EXPECT_TRUE(device.received().empty());
+
+    // "Открыть" puts the chosen file into Edit2.
+    window->gui().closeMessage();
+    // An open dialog only accepts a file that is there.
+    clicks.fileName = QDir(QDir::tempPath()).filePath(QStringLiteral("karvelon-firmware-open-test.bin"));
+    {
+        QFile file(clicks.fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QTest::mouseClick(named<QPushButton>(*window, "BitBtn7"), Qt::LeftButton);
+    EXPECT_EQ(edit2->text(), clicks.fileName);
+    QFile::remove(clicks.fileName);
 }
 
 TEST_F(MainWindowTest, ReadWithoutAConnectionIsRefusedWithTheSystemsMessage) {
