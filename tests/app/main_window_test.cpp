@@ -647,5 +647,42 @@ TEST(MainWindowRealTime, DuringAReadTheWindowRunsItsEventsAndRefusesAnotherExcha
     EXPECT_FALSE(window.isVisible()) << "closed once the read had ended";
 }
 
+// In real time: a whole write lets the window run its events between blocks, and what the
+// event loop sees of the gauge goes up block by block.
+TEST(MainWindowRealTime, DuringAWriteTheGaugeAdvancesBlockByBlock) {
+    QtClock clock;
+    sim::VirtualController device;
+    const ConfigurationImage golden = goldenImage();
+    std::copy(golden.begin(), golden.end(), device.memory().begin());
+    sim::SimulatedPort port{clock};
+    port.attach("COM3", device);
+    OnePort ports;
+    MainWindow window(clock, port, ports, WindowOptions{});
+    window.show();
+    window.session().ConnectedPortName = "COM3";  // identified earlier
+    ClickThrough clicks(window);
+    named<QPushButton>(window, "BitBtn3")->click();  // "Чтение"
+    ASSERT_EQ(device.feature<sim::ConfigMemory>()->readsOf(23), 1);
+    QTest::qWait(20);
+
+    std::vector<int> seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!window.guard().busy() || !window.gauge()->isVisible()) return;
+        const int v = window.gauge()->value();
+        if (seen.empty() || seen.back() != v) seen.push_back(v);
+    });
+    watcher.start(5);
+    named<QPushButton>(window, "BitBtn2")->click();  // "Запись": returns when the write has ended
+
+    EXPECT_EQ(device.feature<sim::ConfigMemory>()->clears(), 1) << "the write went through";
+    EXPECT_TRUE(std::equal(golden.begin(), golden.end(), device.memory().begin())) << "written back as read";
+    // Showing the gauge may start it at 0 first.
+    if (!seen.empty() && seen.front() == 0) seen.erase(seen.begin());
+    std::vector<int> everyBlock;
+    for (int n = 1; n <= 24; ++n) everyBlock.push_back(n);
+    EXPECT_EQ(seen, everyBlock);
+}
+
 }  // namespace
 }  // namespace karvelon::app
