@@ -21,27 +21,12 @@
 #include "editor/editor_rules.h"
 #include "pages/page_layout.h"
 #include "support/scripted_ui.h"
+#include "widget_terms.h"
 
 namespace karvelon {
 namespace {
 
-// Clicks a check box or radio button on its indicator (a click beside its caption, in the
-// empty part of a wide button, is not a click on it).
-void clickOn(QAbstractButton* b) {
-    ASSERT_NE(b, nullptr);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
-}
-
-// Types a text into a widget as key presses (the test library's own typing knows only ASCII).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-}
+using namespace widget_terms;
 
 class RecordingRules final : public PageRules {
 public:

@@ -592,20 +592,29 @@ TEST(MainWindowTerminal, CtrlAltXShowsAndHidesTheTerminal) {
     EXPECT_FALSE(window.terminal()->isVisible());
 }
 
-// In real time: the read lets the window breathe between its steps; whatever the person does
-// meanwhile that would start another exchange or close the window is refused or held back.
-TEST(MainWindowRealTime, DuringAReadTheWindowRunsItsEventsAndRefusesAnotherExchange) {
+// A window in real time over the virtual controller holding the golden configuration, its
+// port already identified.
+class MainWindowRealTime : public ::testing::Test {
+protected:
+    MainWindowRealTime() {
+        std::copy(golden.begin(), golden.end(), device.memory().begin());
+        port.attach("COM3", device);
+        window.show();
+        window.session().ConnectedPortName = "COM3";  // identified earlier
+    }
+
     QtClock clock;
     sim::VirtualController device;
     const ConfigurationImage golden = goldenImage();
-    std::copy(golden.begin(), golden.end(), device.memory().begin());
     sim::SimulatedPort port{clock};
-    port.attach("COM3", device);
     OnePort ports;
-    MainWindow window(clock, port, ports, WindowOptions{});
-    window.show();
-    window.session().ConnectedPortName = "COM3";  // identified earlier
-    ClickThrough clicks(window);
+    MainWindow window{clock, port, ports, WindowOptions{}};
+    ClickThrough clicks{window};
+};
+
+// In real time: the read lets the window breathe between its steps; whatever the person does
+// meanwhile that would start another exchange or close the window is refused or held back.
+TEST_F(MainWindowRealTime, DuringAReadTheWindowRunsItsEventsAndRefusesAnotherExchange) {
 
     int ticksDuringRead = 0;
     bool triedDuringRead = false;
@@ -649,18 +658,7 @@ TEST(MainWindowRealTime, DuringAReadTheWindowRunsItsEventsAndRefusesAnotherExcha
 
 // In real time: a whole write lets the window run its events between blocks, and what the
 // event loop sees of the gauge goes up block by block.
-TEST(MainWindowRealTime, DuringAWriteTheGaugeAdvancesBlockByBlock) {
-    QtClock clock;
-    sim::VirtualController device;
-    const ConfigurationImage golden = goldenImage();
-    std::copy(golden.begin(), golden.end(), device.memory().begin());
-    sim::SimulatedPort port{clock};
-    port.attach("COM3", device);
-    OnePort ports;
-    MainWindow window(clock, port, ports, WindowOptions{});
-    window.show();
-    window.session().ConnectedPortName = "COM3";  // identified earlier
-    ClickThrough clicks(window);
+TEST_F(MainWindowRealTime, DuringAWriteTheGaugeAdvancesBlockByBlock) {
     named<QPushButton>(window, "BitBtn3")->click();  // "Чтение"
     ASSERT_EQ(device.feature<sim::ConfigMemory>()->readsOf(23), 1);
     QTest::qWait(20);

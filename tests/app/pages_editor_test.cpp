@@ -31,52 +31,14 @@
 #include "pages/page_layout.h"
 #include "support/golden_configuration.h"
 #include "support/scripted_ui.h"
+#include "widget_terms.h"
 
 namespace karvelon {
 namespace {
 
+using namespace widget_terms;
+
 QString q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-// Clicks a check box or radio button on its indicator (a click beside its caption, in the
-// empty part of a wide button, is not a click on it).
-void clickOn(QAbstractButton* b) {
-    ASSERT_NE(b, nullptr);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
-}
-
-// Types a text into a widget as key presses (the test library's own typing knows only ASCII).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-// What a widget shows, in the terms of its setting: boxes "1"/"0", numbers and list indexes
-// in decimal, texts as they stand.
-std::string shown(QWidget* w) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "1" : "0";
-    if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return std::to_string(c->currentIndex());
-    if (auto* g = qobject_cast<pages::ChoiceRadioGroup*>(w)) return std::to_string(g->index());
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-    return "?";
-}
-
-std::string held(const Setting& s) {
-    switch (s.kind()) {
-        case Setting::Kind::Check: return static_cast<const CheckSetting&>(s).value() ? "1" : "0";
-        case Setting::Kind::Number: return std::to_string(static_cast<const NumberSetting&>(s).value());
-        case Setting::Kind::Text: return static_cast<const TextSetting&>(s).value();
-        case Setting::Kind::Choice: return std::to_string(static_cast<const ChoiceSetting&>(s).index());
-        case Setting::Kind::Group: return {};
-    }
-    return {};
-}
 
 // Every page of the editor, bound as the window binds them.
 class EditorPages : public ::testing::Test {
@@ -231,12 +193,12 @@ TEST_F(EditorPages, loadedFileReachesTheWidgets) {
         const Setting* expected = golden.registry.find(name);
         const Setting* fresh = defaults.registry.find(name);
         ASSERT_NE(expected, nullptr) << name;
-        EXPECT_NE(held(*expected), held(*fresh)) << name << " is at its default in the golden configuration";
+        EXPECT_NE(settingText(*expected), settingText(*fresh)) << name << " is at its default in the golden configuration";
         ASSERT_NE(w(name), nullptr) << name;
-        EXPECT_EQ(shown(w(name)), held(*expected)) << name;
+        EXPECT_EQ(widgetText(w(name)), settingText(*expected)) << name;
     }
     // The rules ran after the load: the label beside input 2's 600 seconds of video.
-    EXPECT_EQ(shown(w("Label_Videokadr_in2")), "10м 0с");
+    EXPECT_EQ(widgetText(w("Label_Videokadr_in2")), "10м 0с");
 }
 
 // Values set in the model (as a read does) are shown; the refresh is not taken for a click,

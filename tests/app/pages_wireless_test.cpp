@@ -25,9 +25,12 @@
 #include "editor/wireless_page.h"
 #include "pages/page_factory.h"
 #include "support/scripted_ui.h"
+#include "widget_terms.h"
 
 namespace karvelon {
 namespace {
+
+using namespace widget_terms;
 
 constexpr int kThermoPage = 2;
 constexpr int kZonesPage = 3;
@@ -36,59 +39,11 @@ constexpr int kWirelessPage = 5;
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// A setting's value as text: boxes "1"/"0", numbers and list indexes in decimal.
-std::string modelText(const Setting& s) {
-    switch (s.kind()) {
-        case Setting::Kind::Check: return static_cast<const CheckSetting&>(s).value() ? "1" : "0";
-        case Setting::Kind::Number: return std::to_string(static_cast<const NumberSetting&>(s).value());
-        case Setting::Kind::Text: return static_cast<const TextSetting&>(s).value();
-        case Setting::Kind::Choice: return std::to_string(static_cast<const ChoiceSetting&>(s).index());
-        case Setting::Kind::Group: return {};
-    }
-    return {};
-}
-
-void setModel(Setting& s, const std::string& v) {
-    switch (s.kind()) {
-        case Setting::Kind::Check: static_cast<CheckSetting&>(s).set(v == "1"); break;
-        case Setting::Kind::Number: static_cast<NumberSetting&>(s).set(std::stoi(v)); break;
-        case Setting::Kind::Text: static_cast<TextSetting&>(s).set(v); break;
-        case Setting::Kind::Choice: static_cast<ChoiceSetting&>(s).set(std::stoi(v)); break;
-        case Setting::Kind::Group: break;
-    }
-}
-
-// What a widget shows, in the same terms.
-std::string widgetText(QWidget* w) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked() ? "1" : "0";
-    if (auto* s = qobject_cast<QSpinBox*>(w)) return std::to_string(s->value());
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
-    if (auto* c = qobject_cast<QComboBox*>(w)) return std::to_string(c->currentIndex());
-    return "?";
-}
-
-// A click where a person clicks: a box on its indicator, a button in its middle.
-void click(QWidget* w) {
-    const QPoint at = qobject_cast<QPushButton*>(w) ? w->rect().center() : QPoint(7, w->height() / 2);
-    QTest::mouseClick(w, Qt::LeftButton, {}, at);
-}
-
-// Typing as a keyboard does; unlike QTest::keyClicks it also types Cyrillic letters.
-void typeText(QWidget* w, const QString& text) {
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 enum class Action { Click, Type, Spin, Choose };
 
 void act(QWidget* w, Action a, const QString& entry) {
     switch (a) {
-        case Action::Click: click(w); break;
+        case Action::Click: clickOn(w); break;
         case Action::Type:
             static_cast<QLineEdit*>(w)->selectAll();
             typeText(w, entry);
@@ -188,12 +143,12 @@ TEST_P(SensorZoneKeyEdits, reachTheModel) {
     const UserEdit& e = GetParam();
     page(e.page);
     if (e.input) bp_interface(m, ui, 1, e.input);
-    for (const std::string& name : e.clickFirst) click(control(e.page, name));
+    for (const std::string& name : e.clickFirst) clickOn(control(e.page, name));
     QWidget* w = control(e.page, e.name);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->isEnabled()) << e.name;
     act(w, e.action, e.entry);
-    EXPECT_EQ(modelText(setting(e.name)), e.expected);
+    EXPECT_EQ(settingText(setting(e.name)), e.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,8 +189,8 @@ TEST_P(SensorZoneKeyRefresh, showsTheModel) {
     const ModelChange& c = GetParam();
     QWidget* w = control(c.page, c.name);
     ASSERT_TRUE(w);
-    setModel(setting(c.name), c.value);
-    ASSERT_EQ(modelText(setting(c.name)), c.value);
+    setSetting(setting(c.name), c.value);
+    ASSERT_EQ(settingText(setting(c.name)), c.value);
     EXPECT_EQ(widgetText(w), c.value);
 }
 
@@ -286,19 +241,19 @@ TEST_F(SensorZoneKeyPages, thermoSensorBoxesEnableTheirPanelAndFieldsOnClick) {
     ASSERT_TRUE(panel && overview && name && output && comfort);
     EXPECT_FALSE(panel->isEnabled());
 
-    click(control(kThermoPage, "CB_Termodatchik2"));
+    clickOn(control(kThermoPage, "CB_Termodatchik2"));
     EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(overview->isChecked());
     EXPECT_FALSE(output->isEnabled());
     typeText(name, "Котел");
 
-    click(control(kThermoPage, "Termo_control_2"));
+    clickOn(control(kThermoPage, "Termo_control_2"));
     EXPECT_TRUE(output->isEnabled());
     EXPECT_FALSE(comfort->isEnabled()) << "comfort waits for auto-regulation";
-    click(control(kThermoPage, "termo_autoControl_2"));
+    clickOn(control(kThermoPage, "termo_autoControl_2"));
     EXPECT_TRUE(comfort->isEnabled());
 
-    click(control(kThermoPage, "CB_Termodatchik2"));
+    clickOn(control(kThermoPage, "CB_Termodatchik2"));
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_FALSE(overview->isChecked());
     EXPECT_EQ(name->text(), "");
@@ -317,15 +272,15 @@ TEST_F(SensorZoneKeyPages, activatingAWirelessInputShowsOnItsZoneAndNightModeBox
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_FALSE(night->isEnabled());
 
-    click(control(kWirelessPage, "BP0_input"));
+    clickOn(control(kWirelessPage, "BP0_input"));
     EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(zone->isChecked());
     EXPECT_TRUE(night->isEnabled());
     EXPECT_FALSE(otherNight->isEnabled());
-    click(night);
+    clickOn(night);
     EXPECT_TRUE(m.tmKeys.wirelessZone(2).value());
 
-    click(control(kWirelessPage, "BP0_input"));
+    clickOn(control(kWirelessPage, "BP0_input"));
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_FALSE(zone->isChecked());
     EXPECT_FALSE(night->isEnabled());
@@ -334,14 +289,14 @@ TEST_F(SensorZoneKeyPages, activatingAWirelessInputShowsOnItsZoneAndNightModeBox
 
 TEST_F(SensorZoneKeyPages, outputGroupOfTheWirelessInputFollowsItsBoxes) {
     bp_interface(m, ui, 1, 1);
-    click(control(kWirelessPage, "BP0_input"));
+    clickOn(control(kWirelessPage, "BP0_input"));
     auto* time = control(kWirelessPage, "Output3_Time_BP0");
     auto* always = control(kWirelessPage, "Output3_all_BP0");
     ASSERT_TRUE(time && always);
     EXPECT_FALSE(time->isEnabled());
-    click(control(kWirelessPage, "Output3_BP0"));
+    clickOn(control(kWirelessPage, "Output3_BP0"));
     EXPECT_TRUE(time->isEnabled());
-    click(always);
+    clickOn(always);
     EXPECT_FALSE(time->isEnabled()) << "always on needs no time";
 }
 
@@ -349,21 +304,21 @@ TEST_F(SensorZoneKeyPages, zoneAllBoxDisablesAndResetsTheActionTime) {
     auto* time = control<QSpinBox>(kZonesPage, "BD_action_time_4");
     ASSERT_TRUE(time);
     act(time, Action::Spin, "200");
-    click(control(kZonesPage, "BD_input_all_4"));
+    clickOn(control(kZonesPage, "BD_input_all_4"));
     EXPECT_FALSE(time->isEnabled());
     EXPECT_EQ(time->value(), 1);
-    click(control(kZonesPage, "BD_input_all_4"));
+    clickOn(control(kZonesPage, "BD_input_all_4"));
     EXPECT_TRUE(time->isEnabled());
 }
 
 TEST_F(SensorZoneKeyPages, relayOnASensorAndAZoneWarnsWhenTheZoneTakesIt) {
     m.ConfigLoaded = 1;  // as after a read
-    click(control(kThermoPage, "CB_Termodatchik1"));
-    click(control(kThermoPage, "Termo_control_1"));
+    clickOn(control(kThermoPage, "CB_Termodatchik1"));
+    clickOn(control(kThermoPage, "Termo_control_1"));
     act(control(kThermoPage, "termo_OUT_control_1"), Action::Choose, "7");  // "Реле"
     ASSERT_FALSE(ui.saw("выход уже используется: ТД1,БП (зона7)"));
 
-    click(control(kZonesPage, "Zone_Power_7"));
+    clickOn(control(kZonesPage, "Zone_Power_7"));
     act(control(kZonesPage, "BD_acrive_7"), Action::Choose, "8");  // "Реле"
     EXPECT_TRUE(ui.saw("выход уже используется: ТД1,БП (зона7)")) << ui.transcript();
 }
