@@ -37,6 +37,7 @@
 #include "sim/simulated_port.h"
 #include "sim/virtual_controller.h"
 #include "terminal/terminal_window.h"
+#include "support/golden_image.h"
 #include "support/scripted_ui.h"
 #include "window/demo_device.h"
 #include "window/gui_ui.h"
@@ -44,19 +45,12 @@
 namespace karvelon::app {
 namespace {
 
+using test::goldenImage;
+
 class OnePort final : public PortEnumerator {
 public:
     std::vector<std::string> enumerate() override { return {"COM3"}; }
 };
-
-ConfigurationImage goldenImage() {
-    std::ifstream in(std::string(KARVELON_TEST_DATA) + "/golden.img", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes.size(), kImageSize) << "tests/data/golden.img";
-    ConfigurationImage image = blankImage();
-    std::copy_n(bytes.begin(), std::min(bytes.size(), kImageSize), reinterpret_cast<char*>(image.data()));
-    return image;
-}
 
 // Takes down every notice that waits for "Закрыть" and answers every modal question with
 // its default button, as a person clicking through would; remembers the questions.

@@ -14,6 +14,7 @@
 #include "sim/module_clock.h"
 #include "sim/simulated_port.h"
 #include "sim/virtual_controller.h"
+#include "support/golden_image.h"
 #include "support/model_snapshot.h"
 #include "support/scripted_ui.h"
 
@@ -56,14 +57,7 @@ protected:
     }
 
     // The configuration the golden files hold, as the device memory it was written to.
-    static ConfigurationImage goldenImage() {
-        std::ifstream in(std::string(KARVELON_TEST_DATA) + "/golden.img", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(bytes.size(), kImageSize) << "tests/data/golden.img";
-        ConfigurationImage image = blankImage();
-        std::copy_n(bytes.begin(), std::min(bytes.size(), kImageSize), reinterpret_cast<char*>(image.data()));
-        return image;
-    }
+    static ConfigurationImage goldenImage() { return test::goldenImage(); }
 
     VirtualClock clock;
     ScriptedUi ui;

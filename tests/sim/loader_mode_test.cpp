@@ -6,25 +6,13 @@
 #include "link/packet_framer.h"
 #include "sim/loader_mode.h"
 #include "sim/virtual_controller.h"
+#include "device_answers.h"
 
 using namespace karvelon;
 using namespace karvelon::sim;
+using namespace karvelon::sim::test;
 
 namespace {
-
-Bytes joined(const std::vector<Emission>& emissions) {
-    Bytes all;
-    for (const Emission& e : emissions) all += e.bytes;
-    return all;
-}
-
-std::vector<Bytes> packetsOf(const Bytes& stream) {
-    PacketFramer framer;
-    std::vector<Bytes> packets;
-    framer.OnPacket = [&](const Bytes& p) { packets.push_back(p); };
-    framer.addData(stream);
-    return packets;
-}
 
 Bytes blockData(int k) {
     Bytes data;

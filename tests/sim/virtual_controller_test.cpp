@@ -6,17 +6,13 @@
 #include "config/cp1251.h"
 #include "link/packet_framer.h"
 #include "sim/virtual_controller.h"
+#include "device_answers.h"
 
 using namespace karvelon;
 using namespace karvelon::sim;
+using namespace karvelon::sim::test;
 
 namespace {
-
-Bytes joined(const std::vector<Emission>& emissions) {
-    Bytes all;
-    for (const Emission& e : emissions) all += e.bytes;
-    return all;
-}
 
 // Feeds the host's bytes in the given pieces and collects every answer.
 std::vector<Emission> feedInPieces(VirtualController& device, const std::vector<Bytes>& pieces) {
@@ -26,15 +22,6 @@ std::vector<Emission> feedInPieces(VirtualController& device, const std::vector<
         out.insert(out.end(), answer.begin(), answer.end());
     }
     return out;
-}
-
-// The packets the host's framer cuts from the device's answer under the usual delimiters.
-std::vector<Bytes> packetsOf(const Bytes& stream) {
-    PacketFramer framer;
-    std::vector<Bytes> packets;
-    framer.OnPacket = [&](const Bytes& p) { packets.push_back(p); };
-    framer.addData(stream);
-    return packets;
 }
 
 }  // namespace
