@@ -21,8 +21,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "config/configuration.h"

@@ -1,6 +1,5 @@
-// What the page tests share: driving widgets as a person does, and reading widgets and
-// settings in one set of terms (boxes "1"/"0", numbers and list indexes in decimal, texts as
-// they stand) so that the two can be compared.
+// What the page tests share: driving widgets as a person does, and reading widgets in the
+// terms settings are read in (support/setting_text.h), so that the two can be compared.
 #pragma once
 
 #include <string>
@@ -15,7 +14,7 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include "editor/setting.h"
+#include "support/setting_text.h"
 #include "pages/page_layout.h"
 
 namespace karvelon::widget_terms {
@@ -51,27 +50,7 @@ inline std::string widgetText(QWidget* w) {
     return "?";
 }
 
-// What a setting holds.
-inline std::string settingText(const Setting& s) {
-    switch (s.kind()) {
-        case Setting::Kind::Check: return static_cast<const CheckSetting&>(s).value() ? "1" : "0";
-        case Setting::Kind::Number: return std::to_string(static_cast<const NumberSetting&>(s).value());
-        case Setting::Kind::Text: return static_cast<const TextSetting&>(s).value();
-        case Setting::Kind::Choice: return std::to_string(static_cast<const ChoiceSetting&>(s).index());
-        case Setting::Kind::Group: return {};
-    }
-    return {};
-}
-
-// A setting given its value in the same terms.
-inline void setSetting(Setting& s, const std::string& v) {
-    switch (s.kind()) {
-        case Setting::Kind::Check: static_cast<CheckSetting&>(s).set(v == "1"); break;
-        case Setting::Kind::Number: static_cast<NumberSetting&>(s).set(std::stoi(v)); break;
-        case Setting::Kind::Text: static_cast<TextSetting&>(s).set(v); break;
-        case Setting::Kind::Choice: static_cast<ChoiceSetting&>(s).set(std::stoi(v)); break;
-        case Setting::Kind::Group: break;
-    }
-}
+using test::setSetting;
+using test::settingText;
 
 }  // namespace karvelon::widget_terms

@@ -15,6 +15,7 @@
 #include "config/parameter_table.h"
 #include "editor/editor_model.h"
 #include "support/scripted_ui.h"
+#include "support/setting_text.h"
 
 namespace karvelon::test {
 
@@ -94,17 +95,7 @@ inline Bytes imageBytes(const ConfigurationImage& img, std::uint16_t address, st
 // Every setting's value by control name: what a listing must leave alone.
 inline std::map<std::string, std::string> settingValues(const EditorModel& m) {
     std::map<std::string, std::string> values;
-    for (const Setting* s : m.registry.all()) {
-        std::string v;
-        switch (s->kind()) {
-            case Setting::Kind::Check: v = static_cast<const CheckSetting*>(s)->value() ? "1" : "0"; break;
-            case Setting::Kind::Number: v = std::to_string(static_cast<const NumberSetting*>(s)->value()); break;
-            case Setting::Kind::Text: v = static_cast<const TextSetting*>(s)->value(); break;
-            case Setting::Kind::Choice: v = std::to_string(static_cast<const ChoiceSetting*>(s)->index()); break;
-            case Setting::Kind::Group: break;
-        }
-        values[s->name()] = v + (s->enabled() ? "" : " (disabled)");
-    }
+    for (const Setting* s : m.registry.all()) values[s->name()] = settingText(*s) + (s->enabled() ? "" : " (disabled)");
     return values;
 }
 
